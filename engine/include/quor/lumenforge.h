@@ -1,0 +1,17 @@
+#pragma once
+
+// The whole engine API, in namespace quor.
+
+#include "quor/result_code.h"
+#include "quor/pixel.h"
+#include "quor/v_2d.h"
+#include "quor/key.h"
+#include "quor/sprite.h"
+#include "quor/image_loader.h"
+#include "quor/resource_pack.h"
+#include "quor/decal.h"
+#include "quor/layer.h"
+#include "quor/lmfx.h"
+#include "quor/platform.h"
+#include "quor/renderer.h"
+#include "quor/engine.h"

@@ -1,0 +1,84 @@
+#include "quor/pixel.h"
+
+#include <algorithm>
+
+namespace quor {
+
+namespace {
+
+// max with 0 first, then min with 255; the comparison order turns a NaN into 0.
+inline uint8_t ClampF(float v) {
+    v = (v > 0.0f) ? v : 0.0f;
+    v = (v < 255.0f) ? v : 255.0f;
+    return static_cast<uint8_t>(v);
+}
+
+inline uint8_t ClampI(int v) { return static_cast<uint8_t>(std::min(255, std::max(0, v))); }
+
+} // namespace
+
+Pixel Pixel::operator*(float f) const {
+    return Pixel(ClampF(float(r) * f), ClampF(float(g) * f), ClampF(float(b) * f), a);
+}
+
+Pixel Pixel::operator/(float f) const {
+    return Pixel(ClampF(float(r) / f), ClampF(float(g) / f), ClampF(float(b) / f), a);
+}
+
+Pixel& Pixel::operator*=(float f) {
+    r = ClampF(float(r) * f);
+    g = ClampF(float(g) * f);
+    b = ClampF(float(b) * f);
+    return *this;
+}
+
+Pixel& Pixel::operator/=(float f) {
+    r = ClampF(float(r) / f);
+    g = ClampF(float(g) / f);
+    b = ClampF(float(b) / f);
+    return *this;
+}
+
+Pixel Pixel::operator+(const Pixel& p) const {
+    return Pixel(ClampI(int(r) + int(p.r)), ClampI(int(g) + int(p.g)), ClampI(int(b) + int(p.b)), a);
+}
+
+Pixel Pixel::operator-(const Pixel& p) const {
+    return Pixel(ClampI(int(r) - int(p.r)), ClampI(int(g) - int(p.g)), ClampI(int(b) - int(p.b)), a);
+}
+
+Pixel& Pixel::operator+=(const Pixel& p) {
+    r = ClampI(int(r) + int(p.r));
+    g = ClampI(int(g) + int(p.g));
+    b = ClampI(int(b) + int(p.b));
+    return *this;
+}
+
+Pixel& Pixel::operator-=(const Pixel& p) {
+    r = ClampI(int(r) - int(p.r));
+    g = ClampI(int(g) - int(p.g));
+    b = ClampI(int(b) - int(p.b));
+    return *this;
+}
+
+Pixel Pixel::operator*(const Pixel& p) const {
+    return Pixel(ClampF(float(r) * float(p.r) / 255.0f), ClampF(float(g) * float(p.g) / 255.0f),
+                 ClampF(float(b) * float(p.b) / 255.0f), ClampF(float(a) * float(p.a) / 255.0f));
+}
+
+Pixel& Pixel::operator*=(const Pixel& p) {
+    *this = *this * p;
+    return *this;
+}
+
+Pixel Pixel::inv() const { return Pixel(ClampI(255 - r), ClampI(255 - g), ClampI(255 - b), a); }
+
+Pixel PixelF(float red, float green, float blue, float alpha) {
+    // Out-of-range values wrap modulo 256, as the conversion through int keeps the low byte.
+    return Pixel(uint8_t(int(red * 255.0f)), uint8_t(int(green * 255.0f)), uint8_t(int(blue * 255.0f)),
+                 uint8_t(int(alpha * 255.0f)));
+}
+
+Pixel PixelLerp(const Pixel& p1, const Pixel& p2, float t) { return (p2 * t) + (p1 * (1.0f - t)); }
+
+} // namespace quor

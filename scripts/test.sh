@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the plain build with
+# the unit, window (Xvfb) and game tests; the same under AddressSanitizer and
+# UndefinedBehaviorSanitizer; and the engine lifecycle tests under
+# ThreadSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+bash scripts/install-deps.sh
+
+jobs="$(nproc)"
+
+echo "== plain build =="
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/test -j "$jobs"
+ctest --test-dir build/test --output-on-failure -LE xvfb -j "$jobs"
+ctest --test-dir build/test --output-on-failure -L xvfb
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DLUMENFORGE_SANITIZE=address,undefined \
+  -DLUMENFORGE_BUILD_BENCH=OFF
+cmake --build build/asan -j "$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir build/asan --output-on-failure -LE xvfb -j "$jobs"
+ctest --test-dir build/asan --output-on-failure -L xvfb
+
+echo "== ThreadSanitizer: engine lifecycle =="
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DLUMENFORGE_SANITIZE=thread \
+  -DLUMENFORGE_BUILD_BENCH=OFF -DLUMENFORGE_BUILD_GAME=OFF -DLUMENFORGE_BUILD_TOOLS=OFF \
+  -DLUMENFORGE_BUILD_EXAMPLES=OFF -DLUMENFORGE_XVFB_TESTS=OFF
+cmake --build build/tsan -j "$jobs" --target test_core
+# ThreadSanitizer needs the narrower address-space layout that setarch -R gives.
+TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build/tsan/tests/test_core --gtest_filter='Lifecycle*'
+
+echo "All tests passed."

@@ -1,0 +1,97 @@
+#pragma once
+
+// A renderer that draws nothing and remembers every call, for headless tests.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <quor/lumenforge.h>
+
+namespace lftest {
+
+class RecordingRenderer : public quor::Renderer {
+public:
+    // One line per call, e.g. "ApplyTexture 3", "DrawLayerQuad", "DisplayFrame".
+    std::vector<std::string> calls;
+    // Every decal instance handed to DrawDecal, in order.
+    std::vector<quor::DecalInstance> decals;
+    // Live texture ids, and every id deleted (a repeat shows a double delete).
+    std::set<uint32_t> liveTextures;
+    std::vector<uint32_t> deletedTextures;
+    // Uploads per texture id, and the last uploaded size.
+    std::map<uint32_t, int> uploads;
+    std::map<uint32_t, quor::v_2d<int>> uploadedSize;
+    quor::v_2d<int> viewportPos{-1, -1}, viewportSize{-1, -1};
+    bool deviceCreated = false;
+    quor::ResultCode createDeviceResult = quor::OK;
+    uint32_t nextTexture = 1;
+    uint32_t boundTexture = 0;
+
+    void PrepareDevice() override { calls.push_back("PrepareDevice"); }
+    quor::ResultCode CreateDevice(std::vector<void*>, bool, bool) override {
+        calls.push_back("CreateDevice");
+        deviceCreated = createDeviceResult == quor::OK;
+        return createDeviceResult;
+    }
+    quor::ResultCode DestroyDevice() override {
+        calls.push_back("DestroyDevice");
+        deviceCreated = false;
+        return quor::OK;
+    }
+    void DisplayFrame() override { calls.push_back("DisplayFrame"); }
+    void PrepareDrawing() override { calls.push_back("PrepareDrawing"); }
+    void SetDecalMode(const quor::DecalMode& mode) override {
+        calls.push_back("SetDecalMode " + std::to_string(int(mode)));
+    }
+    void DrawLayerQuad(const quor::v_2d<float>&, const quor::v_2d<float>&, const quor::Pixel) override {
+        calls.push_back("DrawLayerQuad " + std::to_string(boundTexture));
+    }
+    void DrawDecal(const quor::DecalInstance& decal) override {
+        calls.push_back("DrawDecal");
+        decals.push_back(decal);
+    }
+    uint32_t CreateTexture(const uint32_t, const uint32_t, const bool, const bool) override {
+        const uint32_t id = nextTexture++;
+        liveTextures.insert(id);
+        boundTexture = id;
+        calls.push_back("CreateTexture " + std::to_string(id));
+        return id;
+    }
+    void UpdateTexture(uint32_t id, quor::Sprite* spr) override {
+        calls.push_back("UpdateTexture " + std::to_string(id));
+        uploads[id]++;
+        uploadedSize[id] = spr ? spr->Size() : quor::v_2d<int>{0, 0};
+    }
+    void ReadTexture(uint32_t id, quor::Sprite*) override { calls.push_back("ReadTexture " + std::to_string(id)); }
+    uint32_t DeleteTexture(const uint32_t id) override {
+        calls.push_back("DeleteTexture " + std::to_string(id));
+        liveTextures.erase(id);
+        deletedTextures.push_back(id);
+        return id;
+    }
+    void ApplyTexture(uint32_t id) override {
+        boundTexture = id;
+        calls.push_back("ApplyTexture " + std::to_string(id));
+    }
+    void UpdateViewport(const quor::v_2d<int>& pos, const quor::v_2d<int>& size) override {
+        viewportPos = pos;
+        viewportSize = size;
+        calls.push_back("UpdateViewport " + std::to_string(pos.x) + " " + std::to_string(pos.y) + " " +
+                        std::to_string(size.x) + " " + std::to_string(size.y));
+    }
+    void ClearBuffer(quor::Pixel, bool bDepth) override {
+        calls.push_back(bDepth ? "ClearBuffer depth" : "ClearBuffer");
+    }
+
+    // Calls whose text starts with prefix, in order.
+    std::vector<std::string> Matching(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.rfind(prefix, 0) == 0) out.push_back(c);
+        return out;
+    }
+};
+
+} // namespace lftest
