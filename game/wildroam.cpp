@@ -1,0 +1,200 @@
+#include "wildroam.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+const wchar_t* const mapRows[] = {
+    L"....................", L"....................", L"....................", L"....................",
+    L"....................", L"....................", L".............#......", L".............#......",
+    L".....#########......", L"....................", L"##.#############..#.", L"##...............#..",
+    L"##..#############...", L"....................", L"....................", L"....................",
+    L"....................", L"....................", L"....................", L"....................",
+};
+
+// Step direction for each facing code: up, down, left, right.
+constexpr quor::v_2d<int> facingStep[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+// Character sheet row for each facing code.
+constexpr int32_t facingRow[4] = {3, 0, 1, 2};
+
+} // namespace
+
+Wildroam::Wildroam() { sAppName = "Wildroam"; }
+
+// The sheets are normally released on Escape; closing the window skips that
+// path, so whatever is still held goes here.
+Wildroam::~Wildroam() { releaseSheets(); }
+
+void Wildroam::releaseSheets() {
+    delete backgroundSheet;
+    delete characterSheet;
+    delete creatureSheet;
+    backgroundSheet = nullptr;
+    characterSheet = nullptr;
+    creatureSheet = nullptr;
+}
+
+bool Wildroam::OnUserCreate() {
+    // A sheet that cannot be read stays 0 x 0 and simply draws nothing.
+    releaseSheets();
+    backgroundSheet = new quor::Sprite("./assets/background.png", nullptr);
+    characterSheet = new quor::Sprite("./assets/characters.png", nullptr);
+    creatureSheet = new quor::Sprite("./assets/tamling/tamling151.png", nullptr);
+    for (const wchar_t* row : mapRows) worldMap += row;
+    return true;
+}
+
+quor::v_2d<int> Wildroam::getRandomEmptyTile(std::wstring map, int32_t width, int32_t height, int32_t excludeX,
+                                             int32_t excludeY) {
+    auto qualifies = [&](int32_t x, int32_t y) {
+        const size_t i = size_t(y) * size_t(width) + size_t(x);
+        return i < map.size() && map[i] == L'.' && x != excludeX && y != excludeY;
+    };
+    // Look without drawing random numbers first, so that the draws below stay
+    // exactly those of the plain search, which would never end on a full map.
+    bool any = false;
+    for (int32_t y = 0; y < height && !any; ++y)
+        for (int32_t x = 0; x < width && !any; ++x) any = qualifies(x, y);
+    if (!any) return {-1, -1};
+
+    for (;;) {
+        const int32_t x = std::rand() % width;
+        const int32_t y = std::rand() % height;
+        if (qualifies(x, y)) return {x, y};
+    }
+}
+
+bool Wildroam::OnUserUpdate(float fElapsedTime) {
+    auto readTile = [this](int32_t x, int32_t y) -> wchar_t {
+        if (x < 0 || x >= mapWidth || y < 0 || y >= mapHeight) return L' ';
+        const size_t i = size_t(y) * size_t(mapWidth) + size_t(x);
+        return i < worldMap.size() ? worldMap[i] : L' ';
+    };
+    auto writeTile = [this](int32_t x, int32_t y, wchar_t c) {
+        if (x < 0 || x >= mapWidth || y < 0 || y >= mapHeight) return;
+        const size_t i = size_t(y) * size_t(mapWidth) + size_t(x);
+        if (i < worldMap.size()) worldMap[i] = c;
+    };
+
+    // The creature is written every frame; a new one appears a frame after
+    // it was chosen.
+    writeTile(wildPos.x, wildPos.y, L'p');
+
+    if (respawnPending) {
+        writeTile(wildPos.x, wildPos.y, L'.');
+        wildId = getRandomTamlingId();
+        wildPos = getRandomEmptyTile(worldMap, mapWidth, mapHeight, playerX, playerY);
+        respawnPending = 0;
+    }
+
+    if (GetKey(quor::Key::O).bPressed) respawnPending = 1;
+
+    if (IsFocused()) {
+        if (GetKey(quor::Key::ESCAPE).bPressed) {
+            releaseSheets();
+            return false;
+        }
+
+        if (!moving) {
+            // First match wins, so diagonals resolve to a single axis.
+            if (GetKey(quor::Key::W).bHeld) {
+                moveDir = {0, -1};
+                facing = 0;
+            } else if (GetKey(quor::Key::S).bHeld) {
+                moveDir = {0, 1};
+                facing = 1;
+            } else if (GetKey(quor::Key::D).bHeld) {
+                moveDir = {1, 0};
+                facing = 3;
+            } else if (GetKey(quor::Key::A).bHeld) {
+                moveDir = {-1, 0};
+                facing = 2;
+            } else {
+                moveDir = {0, 0};
+            }
+
+            // A blocked step still turns the player.
+            if ((moveDir.x != 0 || moveDir.y != 0) && readTile(playerX + moveDir.x, playerY + moveDir.y) == L'.') {
+                moving = true;
+                moveTimer = 0.0f;
+            }
+
+            if (GetKey(quor::Key::SPACE).bPressed) {
+                const quor::v_2d<int> step = (facing >= 0 && facing < 4) ? facingStep[facing] : quor::v_2d<int>{};
+                const int32_t fx = playerX + step.x;
+                const int32_t fy = playerY + step.y;
+                std::cout << "(" << fx << ", " << fy << ")" << std::endl;
+                if (readTile(fx, fy) == L'p') {
+                    std::cout << "!";
+                    respawnPending = 1;
+                }
+            }
+        }
+
+        if (moving) {
+            moveTimer += fElapsedTime;
+            moveProgress = moveTimer / moveTime;
+            if (moveProgress >= 1.0f) {
+                playerX += moveDir.x;
+                playerY += moveDir.y;
+                moveOffset = {0, 0};
+                moving = false;
+            } else {
+                moveOffset.x = int32_t(float(cellSize.x) * (float(moveDir.x) * moveProgress));
+                moveOffset.y = int32_t(float(cellSize.y) * (float(moveDir.y) * moveProgress));
+            }
+        }
+    }
+
+    // Camera: centred on the player, held inside the map.
+    playerPosX = float(playerX) + float(moveOffset.x) / float(cellSize.x);
+    playerPosY = float(playerY) + float(moveOffset.y) / float(cellSize.y);
+    const int32_t visibleX = ScreenWidth() / cellSize.x;
+    const int32_t visibleY = ScreenHeight() / cellSize.y;
+    float camX = playerPosX - float(visibleX) / 2.0f;
+    float camY = playerPosY - float(visibleY) / 2.0f;
+    if (camX < 0.0f) camX = 0.0f;
+    if (camX > float(mapWidth - visibleX)) camX = float(mapWidth - visibleX);
+    if (camY < 0.0f) camY = 0.0f;
+    if (camY > float(mapHeight - visibleY)) camY = float(mapHeight - visibleY);
+    const int32_t tileOffX = int32_t(camX);
+    const int32_t tileOffY = int32_t(camY);
+    const float subX = float(cellSize.x) * (camX - float(tileOffX));
+    const float subY = float(cellSize.y) * (camY - float(tileOffY));
+
+    // One cell of margin on every side covers the sub-tile scroll; the floor
+    // covers the whole screen, so nothing clears it first.
+    for (int32_t x = -1; x <= visibleX; ++x) {
+        for (int32_t y = -1; y <= visibleY; ++y) {
+            const wchar_t t = readTile(x + tileOffX, y + tileOffY);
+            const int32_t sx = int32_t(float(cellSize.x * x) - subX);
+            const int32_t sy = int32_t(float(cellSize.y * y) - subY);
+            DrawPartialSprite(sx, sy, backgroundSheet, 5 * cellSize.x, 5 * cellSize.y, 16, 16, 1,
+                              quor::Sprite::NONE);
+            if (t == L'p') {
+                const quor::v_2d<int> cell = allTamling[size_t(wildId - 1)].getCoordinate();
+                SetPixelMode(quor::Pixel::MASK);
+                DrawPartialSprite(sx, sy, creatureSheet, cell.x, cell.y, 16, 16, 1, quor::Sprite::NONE);
+                SetPixelMode(quor::Pixel::NORMAL);
+            } else if (t == L'#') {
+                SetPixelMode(quor::Pixel::MASK);
+                DrawPartialSprite(sx, sy, backgroundSheet, 0, 5 * cellSize.y, 16, 16, 1, quor::Sprite::NONE);
+                SetPixelMode(quor::Pixel::NORMAL);
+            }
+        }
+    }
+
+    // The player, last, over the tiles.
+    const int32_t px = int32_t(float((playerX - tileOffX) * cellSize.x + moveOffset.x) - subX);
+    const int32_t py = int32_t(float((playerY - tileOffY) * cellSize.y + moveOffset.y) - subY);
+    animFrame = int32_t(moveProgress / 0.25f);
+    if (animFrame < 0 || animFrame > 3) animFrame = 0;
+    if (facing < 0 || facing > 3) return true;
+    spriteRow = facingRow[facing];
+    SetPixelMode(quor::Pixel::MASK);
+    DrawPartialSprite(px, py, characterSheet, animFrame * cellSize.x, spriteRow * cellSize.y, cellSize.x,
+                      cellSize.y, 1, quor::Sprite::NONE);
+    SetPixelMode(quor::Pixel::NORMAL);
+    return true;
+}
