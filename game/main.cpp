@@ -1,14 +1,9 @@
-#include <iostream>
-
 #include "wildroam.h"
 
 int main() {
     Wildroam game;
     if (game.Construct(256, 240, 4, 4, false, false, false, false) == quor::FAIL) return 1;
-    // Without a display the window cannot open; say so rather than exit quietly.
-    if (game.Start() != quor::OK) {
-        std::cerr << "wildroam: could not open the game window (is an X display available?)\n";
-        return 1;
-    }
+    // Start fails when no window can be opened (no display); that is no success.
+    if (game.Start() != quor::OK) return 1;
     return 0;
 }
