@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <quor/image_loader.h>
+#include <quor/resource_pack.h>
+#include <quor/sprite.h>
+
+#include "test_files.h"
+
+namespace {
+
+using lftest::Bytes;
+using lftest::PngSpec;
+using quor::Pixel;
+
+class PngFiles : public lftest::TempDir {
+protected:
+    void SetUp() override {
+        TempDir::SetUp();
+        quor::Sprite::loader = std::make_unique<quor::ImageLoader_LibPNG>();
+    }
+
+    // A sprite that already holds an image, so a failed load must visibly empty it.
+    static quor::Sprite Used() {
+        quor::Sprite s(5, 5);
+        s.SetPixel(2, 2, quor::RED);
+        return s;
+    }
+
+    static void ExpectEmpty(const quor::Sprite& s) {
+        EXPECT_EQ(s.width, 0);
+        EXPECT_EQ(s.height, 0);
+        EXPECT_TRUE(s.pixels.empty());
+    }
+};
+
+struct DecodeCase {
+    const char* name;
+    PngSpec png;
+    std::vector<Pixel> expected; // row-major
+};
+
+png_color C(uint8_t r, uint8_t g, uint8_t b) { return png_color{r, g, b}; }
+
+std::vector<DecodeCase> DecodeCases() {
+    std::vector<DecodeCase> cases;
+    {
+        DecodeCase c{"rgba8_byte_for_byte", {}, {}};
+        c.png.width = 2;
+        c.png.height = 2;
+        c.png.rows = {{10, 20, 30, 40, 50, 60, 70, 80}, {90, 100, 110, 0, 255, 254, 253, 252}};
+        c.expected = {Pixel(10, 20, 30, 40), Pixel(50, 60, 70, 80), Pixel(90, 100, 110, 0), Pixel(255, 254, 253, 252)};
+        cases.push_back(c);
+    }
+    {
+        DecodeCase c{"rgb8_opaque", {}, {}};
+        c.png.width = 2;
+        c.png.height = 1;
+        c.png.colourType = PNG_COLOR_TYPE_RGB;
+        c.png.rows = {{1, 2, 3, 250, 251, 252}};
+        c.expected = {Pixel(1, 2, 3, 255), Pixel(250, 251, 252, 255)};
+        cases.push_back(c);
+    }
+    {
+        DecodeCase c{"rgb8_colour_key", {}, {}};
+        c.png.width = 2;
+        c.png.height = 1;
+        c.png.colourType = PNG_COLOR_TYPE_RGB;
+        c.png.hasTrnsColour = true;
+        c.png.trnsColour.red = 1;
+        c.png.trnsColour.green = 2;
+        c.png.trnsColour.blue = 3;
+        c.png.rows = {{1, 2, 3, 1, 2, 4}};
+        c.expected = {Pixel(1, 2, 3, 0), Pixel(1, 2, 4, 255)};
+        cases.push_back(c);
+    }
+    {
+        DecodeCase c{"palette8_without_trns", {}, {}};
+        c.png.width = 3;
+        c.png.height = 1;
+        c.png.colourType = PNG_COLOR_TYPE_PALETTE;
+        c.png.palette = {C(255, 0, 0), C(0, 255, 0), C(7, 8, 9)};
+        c.png.rows = {{2, 0, 1}};
+        c.expected = {Pixel(7, 8, 9, 255), Pixel(255, 0, 0, 255), Pixel(0, 255, 0, 255)};
+        cases.push_back(c);
+    }
+    {
+        // 2-bit indices 0,1,2 packed as 00 01 10 xx; the alpha table is shorter
+        // than the palette, so entry 2 stays opaque.
+        DecodeCase c{"palette2_with_trns", {}, {}};
+        c.png.width = 3;
+        c.png.height = 1;
+        c.png.colourType = PNG_COLOR_TYPE_PALETTE;
+        c.png.bitDepth = 2;
+        c.png.palette = {C(255, 0, 0), C(0, 255, 0), C(0, 0, 255)};
+        c.png.trnsAlpha = {0, 128};
+        c.png.rows = {{0x18}};
+        c.expected = {Pixel(255, 0, 0, 0), Pixel(0, 255, 0, 128), Pixel(0, 0, 255, 255)};
+        cases.push_back(c);
+    }
+    {
+        DecodeCase c{"grey1_black_and_white", {}, {}};
+        c.png.width = 8;
+        c.png.height = 1;
+        c.png.colourType = PNG_COLOR_TYPE_GRAY;
+        c.png.bitDepth = 1;
+        c.png.rows = {{0xB2}}; // 1011 0010
+        const Pixel W = quor::WHITE, K = quor::BLACK;
+        c.expected = {W, K, W, W, K, K, W, K};
+        cases.push_back(c);
+    }
+    {
+        DecodeCase c{"grey8_colour_key", {}, {}};
+        c.png.width = 2;
+        c.png.height = 1;
+        c.png.colourType = PNG_COLOR_TYPE_GRAY;
+        c.png.hasTrnsColour = true;
+        c.png.trnsColour.gray = 50;
+        c.png.rows = {{50, 51}};
+        c.expected = {Pixel(50, 50, 50, 0), Pixel(51, 51, 51, 255)};
+        cases.push_back(c);
+    }
+    {
+        DecodeCase c{"grey16_high_byte", {}, {}};
+        c.png.width = 2;
+        c.png.height = 1;
+        c.png.colourType = PNG_COLOR_TYPE_GRAY;
+        c.png.bitDepth = 16;
+        c.png.rows = {{0x12, 0x34, 0xAB, 0xCD}};
+        c.expected = {Pixel(0x12, 0x12, 0x12, 255), Pixel(0xAB, 0xAB, 0xAB, 255)};
+        cases.push_back(c);
+    }
+    {
+        DecodeCase c{"rgba16_high_byte", {}, {}};
+        c.png.width = 1;
+        c.png.height = 1;
+        c.png.bitDepth = 16;
+        c.png.rows = {{0x01, 0xFF, 0x02, 0xFE, 0x03, 0xFD, 0x80, 0x7F}};
+        c.expected = {Pixel(1, 2, 3, 128)};
+        cases.push_back(c);
+    }
+    {
+        DecodeCase c{"grey_alpha8", {}, {}};
+        c.png.width = 2;
+        c.png.height = 1;
+        c.png.colourType = PNG_COLOR_TYPE_GRAY_ALPHA;
+        c.png.rows = {{7, 200, 250, 0}};
+        c.expected = {Pixel(7, 7, 7, 200), Pixel(250, 250, 250, 0)};
+        cases.push_back(c);
+    }
+    {
+        // Adam7 spreads the pixels over seven passes; they must come back in place.
+        DecodeCase c{"rgba8_interlaced", {}, {}};
+        c.png.width = 9;
+        c.png.height = 9;
+        c.png.interlaced = true;
+        for (uint8_t y = 0; y < 9; y++) {
+            Bytes row;
+            for (uint8_t x = 0; x < 9; x++) {
+                row.insert(row.end(), {uint8_t(x * 20), uint8_t(y * 20), uint8_t(x + y), uint8_t(255 - x * y)});
+                c.expected.push_back(Pixel(uint8_t(x * 20), uint8_t(y * 20), uint8_t(x + y), uint8_t(255 - x * y)));
+            }
+            c.png.rows.push_back(row);
+        }
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+TEST_F(PngFiles, DecodesEveryColourTypeToRgba) {
+    for (const DecodeCase& c : DecodeCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path(std::string(c.name) + ".png");
+        ASSERT_TRUE(lftest::WritePng(path, c.png));
+
+        quor::Sprite s = Used();
+        ASSERT_EQ(s.LoadFromFile(path), quor::OK);
+        EXPECT_EQ(s.width, int32_t(c.png.width));
+        EXPECT_EQ(s.height, int32_t(c.png.height));
+        ASSERT_EQ(s.pixels.size(), c.expected.size());
+        for (size_t i = 0; i < c.expected.size(); i++)
+            EXPECT_EQ(s.pixels[i].n, c.expected[i].n) << "pixel " << i;
+    }
+}
+
+TEST_F(PngFiles, MissingFileIsNoFileAndEmptiesTheSprite) {
+    quor::Sprite s = Used();
+    EXPECT_EQ(s.LoadFromFile(Path("nothing_here.png")), quor::NO_FILE);
+    ExpectEmpty(s);
+
+    quor::Sprite constructed(Path("nothing_here.png"));
+    ExpectEmpty(constructed);
+}
+
+TEST_F(PngFiles, BadFilesFailAndEmptyTheSprite) {
+    // A real image to cut short.
+    PngSpec big;
+    big.width = 64;
+    big.height = 64;
+    for (uint32_t y = 0; y < 64; y++) {
+        Bytes row(64 * 4);
+        for (size_t i = 0; i < row.size(); i++) row[i] = uint8_t((i * 131 + y * 71) ^ (i >> 3));
+        big.rows.push_back(row);
+    }
+    ASSERT_TRUE(lftest::WritePng(Path("whole.png"), big));
+    const Bytes whole = lftest::ReadBytes(Path("whole.png"));
+    ASSERT_GT(whole.size(), 200u);
+
+    Bytes badData = whole;
+    badData[60] ^= 0x55; // inside the compressed image data
+
+    const std::string text = "this is not a picture\n";
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"text", Bytes(text.begin(), text.end())},
+        {"empty", {}},
+        {"signature_only", Bytes(whole.begin(), whole.begin() + 8)},
+        {"truncated_half", Bytes(whole.begin(), whole.begin() + long(whole.size() / 2))},
+        {"truncated_before_iend", Bytes(whole.begin(), whole.end() - 20)},
+        {"corrupt_data", badData},
+        {"huge_million_square", lftest::HostileHeader(1000000, 1000000)},
+        {"huge_over_pixel_cap", lftest::HostileHeader(8193, 8193)},
+        {"zero_width", lftest::HostileHeader(0, 4)},
+        {"claims_more_rows", lftest::HostileHeader(16, 16)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path(std::string(c.name) + ".png");
+        lftest::WriteBytes(path, c.bytes);
+        quor::Sprite s = Used();
+        EXPECT_EQ(s.LoadFromFile(path), quor::FAIL);
+        ExpectEmpty(s);
+    }
+
+    // The loader holds no state: a good file still loads after all of that.
+    quor::Sprite s;
+    EXPECT_EQ(s.LoadFromFile(Path("whole.png")), quor::OK);
+    EXPECT_EQ(s.Size().x, 64);
+}
+
+quor::Sprite Pattern(int w, int h) {
+    quor::Sprite s(w, h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            s.SetPixel(x, y, Pixel(uint8_t(x * 37), uint8_t(y * 53), uint8_t(x ^ y), uint8_t(x * 29 + y * 11)));
+    return s;
+}
+
+TEST_F(PngFiles, SavedImageIsRgba8AndLoadsBackExactly) {
+    quor::ImageLoader_LibPNG loader;
+    quor::Sprite original = Pattern(7, 5);
+    const std::string path = Path("saved.png");
+    lftest::WriteBytes(path, Bytes(5000, 0xEE)); // an older, longer file is replaced
+    ASSERT_EQ(loader.SaveImageResource(&original, path), quor::OK);
+
+    // Signature, then IHDR: width, height, bit depth 8, colour type RGBA.
+    const Bytes file = lftest::ReadBytes(path);
+    ASSERT_GT(file.size(), 26u);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 8), (Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+    EXPECT_EQ(file[19], 7);
+    EXPECT_EQ(file[23], 5);
+    EXPECT_EQ(file[24], 8);
+    EXPECT_EQ(file[25], PNG_COLOR_TYPE_RGB_ALPHA);
+
+    quor::Sprite loaded;
+    ASSERT_EQ(loader.LoadImageResource(&loaded, path, nullptr), quor::OK);
+    ASSERT_EQ(loaded.Size().x, 7);
+    ASSERT_EQ(loaded.Size().y, 5);
+    EXPECT_EQ(loaded.pixels.size(), original.pixels.size());
+    for (size_t i = 0; i < original.pixels.size(); i++) EXPECT_EQ(loaded.pixels[i].n, original.pixels[i].n) << i;
+}
+
+TEST_F(PngFiles, SaveReportsEveryFailure) {
+    quor::ImageLoader_LibPNG loader;
+    quor::Sprite good = Pattern(3, 3);
+    quor::Sprite empty;
+    quor::Sprite inconsistent; // claims a size but holds no pixels
+    inconsistent.width = 3;
+    inconsistent.height = 3;
+
+    EXPECT_EQ(loader.SaveImageResource(&empty, Path("empty.png")), quor::FAIL);
+    EXPECT_FALSE(lftest::fs::exists(Path("empty.png")));
+    EXPECT_EQ(loader.SaveImageResource(&inconsistent, Path("inconsistent.png")), quor::FAIL);
+    EXPECT_FALSE(lftest::fs::exists(Path("inconsistent.png")));
+    EXPECT_EQ(loader.SaveImageResource(nullptr, Path("null.png")), quor::FAIL);
+    EXPECT_EQ(loader.SaveImageResource(&good, Path("no_such_dir/x.png")), quor::FAIL);
+    EXPECT_EQ(loader.SaveImageResource(&good, dir.string()), quor::FAIL);
+    EXPECT_TRUE(lftest::fs::is_directory(dir));
+
+    // A device that is always full: the error only shows when the data is
+    // flushed. Reached through a link so that nothing outside our directory
+    // is touched, and the link itself must survive.
+    if (lftest::fs::exists("/dev/full")) {
+        const std::string link = Path("full.png");
+        lftest::fs::create_symlink("/dev/full", link);
+        EXPECT_EQ(loader.SaveImageResource(&good, link), quor::FAIL);
+        EXPECT_TRUE(lftest::fs::is_symlink(link));
+    }
+}
+
+class PngInPack : public PngFiles {};
+
+TEST_F(PngInPack, LoadsFromPackAndFailsOnMissingOrCutEntries) {
+    quor::ImageLoader_LibPNG loader;
+    quor::Sprite original = Pattern(6, 4);
+    ASSERT_EQ(loader.SaveImageResource(&original, Path("img.png")), quor::OK);
+    const Bytes png = lftest::ReadBytes(Path("img.png"));
+    lftest::WriteBytes(Path("cut.png"), Bytes(png.begin(), png.begin() + long(png.size()) - 30));
+
+    const auto cwd = lftest::fs::current_path();
+    lftest::fs::current_path(dir);
+    quor::ResourcePack pack;
+    ASSERT_TRUE(pack.AddFile("img.png"));
+    ASSERT_TRUE(pack.AddFile("cut.png"));
+    ASSERT_TRUE(pack.SavePack("assets.pak", "key"));
+    // The pack must be read from the pack, not the loose files.
+    lftest::fs::remove("img.png");
+    lftest::fs::remove("cut.png");
+    quor::ResourcePack loaded;
+    const bool ok = loaded.LoadPack("assets.pak", "key");
+    lftest::fs::current_path(cwd);
+    ASSERT_TRUE(ok);
+
+    quor::Sprite s;
+    ASSERT_EQ(s.LoadFromFile("img.png", &loaded), quor::OK);
+    ASSERT_EQ(s.pixels.size(), original.pixels.size());
+    for (size_t i = 0; i < original.pixels.size(); i++) EXPECT_EQ(s.pixels[i].n, original.pixels[i].n) << i;
+
+    // The cut entry is a short read in the stream callback; a missing entry is
+    // an empty stream.
+    for (const char* name : {"cut.png", "missing.png"}) {
+        SCOPED_TRACE(name);
+        quor::Sprite bad = Used();
+        EXPECT_EQ(bad.LoadFromFile(name, &loaded), quor::FAIL);
+        ExpectEmpty(bad);
+    }
+}
+
+} // namespace
