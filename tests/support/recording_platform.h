@@ -3,10 +3,14 @@
 // A platform with no window that remembers every call, for headless tests.
 // onHandleEvents runs inside HandleSystemEvent, on the engine thread, so a
 // test can feed input to the engine frame by frame.
+// Start calls the platform from both threads, so recording is locked.
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include "call_journal.h"
 
 #include <quor/lumenforge.h>
 
@@ -26,6 +30,9 @@ public:
 
     // Called with the engine and the frame number (from 1) on every event pump.
     std::function<void(quor::Lumenforge&, int)> onHandleEvents;
+
+    // When set, every call is also appended here (shared with the renderer).
+    CallJournal* journal = nullptr;
 
     quor::ResultCode ApplicationStartUp() override { return Log("ApplicationStartUp", startUpResult); }
     quor::ResultCode ApplicationCleanUp() override { return Log("ApplicationCleanUp", cleanUpResult); }
@@ -49,7 +56,10 @@ public:
         return Log("CreateWindowPane", createWindowResult);
     }
     quor::ResultCode SetWindowTitle(const std::string& s) override {
-        titles.push_back(s);
+        {
+            std::lock_guard<std::mutex> lock(mtx);
+            titles.push_back(s);
+        }
         return Log("SetWindowTitle", quor::OK);
     }
     quor::ResultCode ShowWindowFrame(bool) override { return Log("ShowWindowFrame", quor::OK); }
@@ -59,7 +69,7 @@ public:
     quor::ResultCode StartSystemEventLoop() override { return Log("StartSystemEventLoop", quor::OK); }
     quor::ResultCode HandleSystemEvent() override {
         ++frames;
-        calls.push_back("HandleSystemEvent");
+        Log("HandleSystemEvent", quor::OK);
         if (onHandleEvents && ptrLMF) onHandleEvents(*ptrLMF, frames);
         return quor::OK;
     }
@@ -67,8 +77,14 @@ public:
     quor::v_2d<int> windowPos{0, 0}, windowSize{0, 0};
 
 private:
+    std::mutex mtx;
+
     quor::ResultCode Log(const char* name, quor::ResultCode r) {
-        calls.push_back(name);
+        {
+            std::lock_guard<std::mutex> lock(mtx);
+            calls.push_back(name);
+        }
+        if (journal) journal->Add(name);
         return r;
     }
 };

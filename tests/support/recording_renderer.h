@@ -9,6 +9,8 @@
 
 #include <quor/lumenforge.h>
 
+#include "call_journal.h"
+
 namespace lftest {
 
 class RecordingRenderer : public quor::Renderer {
@@ -28,61 +30,68 @@ public:
     quor::ResultCode createDeviceResult = quor::OK;
     uint32_t nextTexture = 1;
     uint32_t boundTexture = 0;
+    // When set, every call is also appended here (shared with the platform).
+    CallJournal* journal = nullptr;
 
-    void PrepareDevice() override { calls.push_back("PrepareDevice"); }
+    void PrepareDevice() override { Record("PrepareDevice"); }
     quor::ResultCode CreateDevice(std::vector<void*>, bool, bool) override {
-        calls.push_back("CreateDevice");
+        Record("CreateDevice");
         deviceCreated = createDeviceResult == quor::OK;
         return createDeviceResult;
     }
     quor::ResultCode DestroyDevice() override {
-        calls.push_back("DestroyDevice");
+        Record("DestroyDevice");
         deviceCreated = false;
         return quor::OK;
     }
-    void DisplayFrame() override { calls.push_back("DisplayFrame"); }
-    void PrepareDrawing() override { calls.push_back("PrepareDrawing"); }
+    void DisplayFrame() override { Record("DisplayFrame"); }
+    void PrepareDrawing() override { Record("PrepareDrawing"); }
     void SetDecalMode(const quor::DecalMode& mode) override {
-        calls.push_back("SetDecalMode " + std::to_string(int(mode)));
+        Record("SetDecalMode " + std::to_string(int(mode)));
     }
     void DrawLayerQuad(const quor::v_2d<float>&, const quor::v_2d<float>&, const quor::Pixel) override {
-        calls.push_back("DrawLayerQuad " + std::to_string(boundTexture));
+        Record("DrawLayerQuad " + std::to_string(boundTexture));
     }
     void DrawDecal(const quor::DecalInstance& decal) override {
-        calls.push_back("DrawDecal");
+        Record("DrawDecal");
         decals.push_back(decal);
     }
     uint32_t CreateTexture(const uint32_t, const uint32_t, const bool, const bool) override {
         const uint32_t id = nextTexture++;
         liveTextures.insert(id);
         boundTexture = id;
-        calls.push_back("CreateTexture " + std::to_string(id));
+        Record("CreateTexture " + std::to_string(id));
         return id;
     }
     void UpdateTexture(uint32_t id, quor::Sprite* spr) override {
-        calls.push_back("UpdateTexture " + std::to_string(id));
+        Record("UpdateTexture " + std::to_string(id));
         uploads[id]++;
         uploadedSize[id] = spr ? spr->Size() : quor::v_2d<int>{0, 0};
     }
-    void ReadTexture(uint32_t id, quor::Sprite*) override { calls.push_back("ReadTexture " + std::to_string(id)); }
+    void ReadTexture(uint32_t id, quor::Sprite*) override { Record("ReadTexture " + std::to_string(id)); }
     uint32_t DeleteTexture(const uint32_t id) override {
-        calls.push_back("DeleteTexture " + std::to_string(id));
+        Record("DeleteTexture " + std::to_string(id));
         liveTextures.erase(id);
         deletedTextures.push_back(id);
         return id;
     }
     void ApplyTexture(uint32_t id) override {
         boundTexture = id;
-        calls.push_back("ApplyTexture " + std::to_string(id));
+        Record("ApplyTexture " + std::to_string(id));
     }
     void UpdateViewport(const quor::v_2d<int>& pos, const quor::v_2d<int>& size) override {
         viewportPos = pos;
         viewportSize = size;
-        calls.push_back("UpdateViewport " + std::to_string(pos.x) + " " + std::to_string(pos.y) + " " +
+        Record("UpdateViewport " + std::to_string(pos.x) + " " + std::to_string(pos.y) + " " +
                         std::to_string(size.x) + " " + std::to_string(size.y));
     }
     void ClearBuffer(quor::Pixel, bool bDepth) override {
-        calls.push_back(bDepth ? "ClearBuffer depth" : "ClearBuffer");
+        Record(bDepth ? "ClearBuffer depth" : "ClearBuffer");
+    }
+
+    void Record(std::string call) {
+        if (journal) journal->Add(call);
+        calls.push_back(std::move(call));
     }
 
     // Calls whose text starts with prefix, in order.

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "quor/engine.h"
+#include "quor/renderer.h"
 
 namespace quor {
 
@@ -9,10 +10,6 @@ void Lumenforge::lmfx_Register(LMFX* extension) {
         vExtensions.push_back(extension);
 }
 
-} // namespace quor
-
-namespace quor {
-
 uint32_t Lumenforge::CreateLayer() {
     LayerDesc ld;
     ld.surface.Create(uint32_t(vScreenSize.x), uint32_t(vScreenSize.y), false, true);
@@ -20,8 +17,11 @@ uint32_t Lumenforge::CreateLayer() {
     return uint32_t(vLayers.size()) - 1;
 }
 
+std::vector<LayerDesc>& Lumenforge::GetLayers() { return vLayers; }
+
 void Lumenforge::SetDrawTarget(Sprite* target) {
     if (target) {
+        // Decals keep going to the current target layer.
         pDrawTarget = target;
     } else {
         nTargetLayer = 0;
@@ -35,6 +35,97 @@ void Lumenforge::SetDrawTarget(uint8_t layer, bool bDirty) {
         vLayers[layer].bDirty = bDirty;
         nTargetLayer = layer;
     }
+}
+
+Sprite* Lumenforge::GetDrawTarget() const { return pDrawTarget; }
+int32_t Lumenforge::GetDrawTargetWidth() const { return pDrawTarget ? pDrawTarget->width : 0; }
+int32_t Lumenforge::GetDrawTargetHeight() const { return pDrawTarget ? pDrawTarget->height : 0; }
+
+void Lumenforge::EnableLayer(uint8_t layer, bool b) {
+    if (layer < vLayers.size()) vLayers[layer].bVisible = b;
+}
+
+void Lumenforge::SetLayerOffset(uint8_t layer, const v_2d<float>& offset) { SetLayerOffset(layer, offset.x, offset.y); }
+
+void Lumenforge::SetLayerOffset(uint8_t layer, float x, float y) {
+    if (layer < vLayers.size()) vLayers[layer].vOffset = {x, y};
+}
+
+void Lumenforge::SetLayerScale(uint8_t layer, const v_2d<float>& scale) { SetLayerScale(layer, scale.x, scale.y); }
+
+void Lumenforge::SetLayerScale(uint8_t layer, float x, float y) {
+    if (layer < vLayers.size()) vLayers[layer].vScale = {x, y};
+}
+
+void Lumenforge::SetLayerTint(uint8_t layer, const Pixel& tint) {
+    if (layer < vLayers.size()) vLayers[layer].tint = tint;
+}
+
+void Lumenforge::SetLayerCustomRenderFunction(uint8_t layer, std::function<void()> f) {
+    if (layer < vLayers.size()) vLayers[layer].fnCustomRender = std::move(f);
+}
+
+void Lumenforge::adv_ManualRenderEnable(bool b) { bManualRender = b; }
+
+void Lumenforge::adv_HardwareClip(bool bScaleToScreen, const v_2d<int>& vClipPos, const v_2d<int>& vClipSize,
+                                  bool bClear) {
+    const v_2d<float> vSizeRatio = v_2d<float>(vClipSize) / v_2d<float>(vScreenSize);
+    const v_2d<float> vPosRatio = v_2d<float>(vClipPos) / v_2d<float>(vScreenSize);
+    const v_2d<int> vPos = vViewportPos + vPosRatio * vViewportSize;
+    const v_2d<int> vSize = vSizeRatio * vViewportSize;
+    renderer->UpdateViewport(vPos, vSize);
+
+    if (bClear) renderer->ClearBuffer(BLACK, true);
+
+    SetDecalMode(DecalMode::NORMAL);
+    renderer->PrepareDrawing();
+
+    vInvScreenSize = bScaleToScreen ? 1.0f / vScreenSize : 1.0f / vClipSize;
+}
+
+void Lumenforge::adv_FlushLayer(size_t layer) {
+    LayerDesc& ld = vLayers[layer];
+    if (!ld.bVisible) return;
+
+    if (ld.fnCustomRender) {
+        ld.fnCustomRender();
+        return;
+    }
+
+    Decal* decal = ld.surface.Decal();
+    renderer->ApplyTexture(uint32_t(decal->id));
+    if (!bTextureTransferSuspended) {
+        decal->Update();
+        ld.bDirty = false;
+    }
+
+    const Sprite* spr = ld.surface.Sprite();
+    const float w = float(spr->width);
+    const float h = float(spr->height);
+    const float left = 2.0f * ld.vOffset.x * vInvScreenSize.x - 1.0f;
+    const float top = -(2.0f * ld.vOffset.y * vInvScreenSize.y - 1.0f);
+    const float right = left + ld.vScale.x * (2.0f * vInvScreenSize.x * w);
+    const float bottom = top - ld.vScale.y * (2.0f * vInvScreenSize.y * h);
+
+    // Reused from call to call, so a manually composed frame allocates nothing.
+    static thread_local DecalInstance quad;
+    quad.decal = decal;
+    quad.points = 4;
+    quad.pos.assign({{left, top}, {left, bottom}, {right, bottom}, {right, top}});
+    quad.uv.assign({{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}});
+    quad.w.assign({1.0f, 1.0f, 1.0f, 1.0f});
+    quad.z.clear();
+    quad.tint.assign({WHITE, WHITE, WHITE, WHITE});
+    quad.mode = DecalMode::NORMAL;
+    quad.structure = DecalStructure::FAN;
+    quad.depth = false;
+    renderer->DrawDecal(quad);
+}
+
+void Lumenforge::adv_FlushLayerDecals(size_t layer) {
+    LayerDesc& ld = vLayers[layer];
+    for (const DecalInstance& instance : ld.vDecalInstances) renderer->DrawDecal(instance);
+    ld.vDecalInstances.clear();
 }
 
 } // namespace quor

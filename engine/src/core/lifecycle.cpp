@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "quor/engine.h"
 #include "quor/image_loader.h"
 #include "quor/platform.h"
@@ -46,6 +48,87 @@ ResultCode Lumenforge::Construct(int32_t screen_w, int32_t screen_h, int32_t pix
     vPixelNdc = 2.0f / vScreenSize;
     if (vPixelSize.x <= 0 || vPixelSize.y <= 0 || vScreenSize.x <= 0 || vScreenSize.y <= 0) return FAIL;
     return OK;
+}
+
+void Lumenforge::SetScreenSize(int32_t w, int32_t h) {
+    vScreenSize = {w, h};
+    vInvScreenSize = {1.0f / float(w), 1.0f / float(h)};
+    for (auto& layer : vLayers) {
+        layer.surface.Create(uint32_t(w), uint32_t(h), false, true);
+        layer.bDirty = true;
+    }
+    SetDrawTarget(nullptr);
+    if (!bScreenFollowsWindow) {
+        // Blank both buffers of the swap chain, not just the back one.
+        renderer->ClearBuffer(BLACK, true);
+        renderer->DisplayFrame();
+        renderer->ClearBuffer(BLACK, true);
+    }
+    renderer->UpdateViewport(vViewportPos, vViewportSize);
+}
+
+ResultCode Lumenforge::Start() {
+    if (platform->ApplicationStartUp() != OK) return FAIL;
+    if (platform->CreateWindowPane({30, 30}, vWindowSize, bFullScreen) != OK) return FAIL;
+    quor_UpdateWindowSize(vWindowSize.x, vWindowSize.y);
+
+    // quor_PrepareEngine always adds a layer once graphics exist, so a layer
+    // count that did not grow means the engine never got to run. Read only
+    // after the join, which orders it after everything the engine thread did.
+    const size_t nLayersBefore = vLayers.size();
+
+    bAtomActive = true;
+    std::thread engine(&Lumenforge::EngineThread, this);
+    platform->StartSystemEventLoop();
+    engine.join();
+
+    const bool bEngineRan = vLayers.size() > nLayersBefore;
+    const ResultCode cleanUp = platform->ApplicationCleanUp();
+    return (bEngineRan && cleanUp == OK) ? OK : FAIL;
+}
+
+void Lumenforge::EngineThread() {
+    if (platform->ThreadStartUp() == FAIL) {
+        bAtomActive = false;
+        return;
+    }
+
+    const size_t nLayersBefore = vLayers.size();
+    quor_PrepareEngine();
+    if (vLayers.size() == nLayersBefore) {
+        // No graphics device: nothing may draw, so no callback and no frame,
+        // but whatever the platform set up on this thread is still released.
+        bAtomActive = false;
+        platform->ThreadCleanUp();
+        return;
+    }
+
+    // Indexed loops: a hook may register another extension.
+    for (size_t i = 0; i < vExtensions.size(); ++i) vExtensions[i]->OnBeforeUserCreate();
+    if (!OnUserCreate()) bAtomActive = false;
+    for (size_t i = 0; i < vExtensions.size(); ++i) vExtensions[i]->OnAfterUserCreate();
+
+    while (bAtomActive) {
+        while (bAtomActive) quor_CoreUpdate();
+        // The application may refuse the stop and resume the loop.
+        if (!OnUserDestroy()) bAtomActive = true;
+    }
+
+    platform->ThreadCleanUp();
+}
+
+void Lumenforge::quor_PrepareEngine() {
+    if (platform->CreateGraphics(bFullScreen, bVSync, vViewportPos, vViewportSize) != OK) return;
+
+    quor_ConstructFontSheet();
+
+    const uint32_t layer = CreateLayer();
+    vLayers[layer].bDirty = true;
+    vLayers[layer].bVisible = true;
+    SetDrawTarget(nullptr);
+
+    tpFramePrev = std::chrono::system_clock::now();
+    tpFrameNow = std::chrono::system_clock::now();
 }
 
 bool Lumenforge::OnUserCreate() { return false; }

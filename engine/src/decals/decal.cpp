@@ -1,5 +1,6 @@
 #include "quor/decal.h"
 
+#include "quor/engine.h"
 #include "quor/renderer.h"
 
 namespace quor {
@@ -57,5 +58,9 @@ ResultCode Renderable::Load(const std::string& sFile, ResourcePack* pack, bool f
     pSprite.reset();
     return NO_FILE;
 }
+
+// Stamped onto instances as they are queued; earlier instances keep theirs.
+void Lumenforge::SetDecalMode(const DecalMode& mode) { nDecalMode = mode; }
+void Lumenforge::SetDecalStructure(const DecalStructure& structure) { nDecalStructure = structure; }
 
 } // namespace quor

@@ -1,0 +1,137 @@
+#include <string>
+
+#include "quor/engine.h"
+#include "quor/platform.h"
+#include "quor/renderer.h"
+
+namespace quor {
+
+namespace {
+
+// A press is reported once, on the frame the button goes down; a press and
+// release both between two frames leave no trace.
+void ApplyEdges(HWButton* state, bool* oldState, const bool* newState, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        state[i].bPressed = false;
+        state[i].bReleased = false;
+        if (newState[i] != oldState[i]) {
+            if (newState[i]) {
+                state[i].bPressed = !state[i].bHeld;
+                state[i].bHeld = true;
+            } else {
+                state[i].bReleased = true;
+                state[i].bHeld = false;
+            }
+        }
+        oldState[i] = newState[i];
+    }
+}
+
+constexpr const char* sTitleBanner = "Lumenforge - ";
+
+} // namespace
+
+void Lumenforge::quor_CoreUpdate() {
+    // Timing.
+    tpFrameNow = std::chrono::system_clock::now();
+    float fFrameTime = std::chrono::duration<float>(tpFrameNow - tpFramePrev).count();
+    tpFramePrev = tpFrameNow;
+    fElapsedTime = fFrameTime;
+    if (bConsoleSuspendTime) fFrameTime = 0.0f;
+
+    // Events: the platform calls back into the quor_Update* members.
+    platform->HandleSystemEvent();
+
+    // Edges.
+    ApplyEdges(keyboardState, bKeyOldState, bKeyNewState, 256);
+    ApplyEdges(mouseState, bMouseOldState, bMouseNewState, nMouseButtons);
+
+    // Latching: one consistent snapshot for the whole update. Swapping keeps
+    // both lists' storage, so an empty drop list costs nothing per frame.
+    vMousePos = vMousePosPending;
+    nMouseWheel = nMouseWheelPending;
+    nMouseWheelPending = 0;
+    vDroppedFiles.swap(vDroppedFilesPending);
+    vDroppedFilesPending.clear();
+    vDroppedFilesPoint = vDroppedFilesPointPending;
+
+    if (bTextEntryEnabled) UpdateTextEntry();
+
+    // Every extension is asked, whatever the earlier ones answered. Indexed
+    // loops: a hook may register another extension.
+    bool bBlock = false;
+    for (size_t i = 0; i < vExtensions.size(); ++i) bBlock = vExtensions[i]->OnBeforeUserUpdate(fFrameTime) || bBlock;
+
+    // A stop request still lets this frame finish.
+    if (!bBlock && !OnUserUpdate(fFrameTime)) bAtomActive = false;
+
+    for (size_t i = 0; i < vExtensions.size(); ++i) vExtensions[i]->OnAfterUserUpdate(fFrameTime);
+
+    if (bScreenFollowsWindow) {
+        vPixelSize = {1, 1};
+        vViewportSize = vScreenSize;
+        vViewportPos = {0, 0};
+    }
+
+    if (!bManualRender) {
+        if (bConsoleShowing) {
+            SetDrawTarget(uint8_t(0), true);
+            UpdateConsole();
+        }
+
+        renderer->UpdateViewport(vViewportPos, vViewportSize);
+        renderer->ClearBuffer(BLACK, true);
+
+        vLayers[0].bDirty = true;
+        vLayers[0].bVisible = true;
+
+        SetDecalMode(DecalMode::NORMAL);
+        renderer->PrepareDrawing();
+
+        // Highest index first, so layer 0 ends up on top.
+        for (size_t n = vLayers.size(); n-- > 0;) {
+            LayerDesc& layer = vLayers[n];
+            if (!layer.bVisible) continue;
+
+            if (layer.fnCustomRender) {
+                layer.fnCustomRender();
+                continue;
+            }
+
+            Decal* decal = layer.surface.Decal();
+            renderer->ApplyTexture(uint32_t(decal->id));
+            if (!bTextureTransferSuspended && layer.bDirty) {
+                decal->Update();
+                layer.bDirty = false;
+            }
+            renderer->DrawLayerQuad(layer.vOffset, layer.vScale, layer.tint);
+
+            for (const DecalInstance& instance : layer.vDecalInstances) renderer->DrawDecal(instance);
+            layer.vDecalInstances.clear();
+        }
+    }
+
+    renderer->DisplayFrame();
+
+    if (bResizePending) {
+        bResizePending = false;
+        SetScreenSize(vWindowSize.x, vWindowSize.y);
+        renderer->UpdateViewport({0, 0}, vWindowSize);
+    }
+
+    // The title is the only string built by the loop, once a second.
+    fFpsTimer += fFrameTime;
+    nFrameCount++;
+    if (fFpsTimer >= 1.0f) {
+        nFPS = uint32_t(nFrameCount);
+        fFpsTimer -= 1.0f;
+        std::string sTitle = sTitleBanner;
+        sTitle += sAppName;
+        sTitle += " - FPS: ";
+        sTitle += std::to_string(nFrameCount);
+        platform->SetWindowTitle(sTitle);
+        nFrameCount = 0;
+    }
+}
+
+} // namespace quor
