@@ -1,22 +1,207 @@
 #include "backends/opengl10/renderer_ogl10.h"
 
+#include <iostream>
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+
+#include "backends/opengl10/gl_api.h"
+#include "quor/sprite.h"
+
 namespace quor {
 
-// No device yet: creating one reports FAIL, the rest does nothing.
+namespace {
+
+using ogl10::api;
+
+// Looked up by name when the device is created: not every GL library has it.
+using SwapIntervalFn = void (*)(Display*, GLXDrawable, int);
+SwapIntervalFn glSwapIntervalEXT = nullptr;
+
+struct BlendFactors {
+    GLenum src;
+    GLenum dst;
+};
+
+// Indexed by DecalMode value.
+constexpr BlendFactors kBlend[] = {
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, // NORMAL
+    {GL_SRC_ALPHA, GL_ONE},                 // ADDITIVE
+    {GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA}, // MULTIPLICATIVE
+    {GL_ZERO, GL_SRC_ALPHA},                // STENCIL
+    {GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA}, // ILLUMINATE
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, // WIREFRAME
+};
+constexpr int kBlendModes = int(sizeof(kBlend) / sizeof(kBlend[0]));
+
+} // namespace
+
 void Renderer_OGL10::PrepareDevice() {}
-ResultCode Renderer_OGL10::CreateDevice(std::vector<void*>, bool, bool) { return FAIL; }
-ResultCode Renderer_OGL10::DestroyDevice() { return FAIL; }
-void Renderer_OGL10::DisplayFrame() {}
-void Renderer_OGL10::PrepareDrawing() {}
-void Renderer_OGL10::SetDecalMode(const DecalMode&) {}
-void Renderer_OGL10::DrawLayerQuad(const v_2d<float>&, const v_2d<float>&, const Pixel) {}
-void Renderer_OGL10::DrawDecal(const DecalInstance&) {}
-uint32_t Renderer_OGL10::CreateTexture(const uint32_t, const uint32_t, const bool, const bool) { return 0; }
-void Renderer_OGL10::UpdateTexture(uint32_t, Sprite*) {}
-void Renderer_OGL10::ReadTexture(uint32_t, Sprite*) {}
-uint32_t Renderer_OGL10::DeleteTexture(const uint32_t id) { return id; }
-void Renderer_OGL10::ApplyTexture(uint32_t) {}
-void Renderer_OGL10::UpdateViewport(const v_2d<int>&, const v_2d<int>&) {}
-void Renderer_OGL10::ClearBuffer(Pixel, bool) {}
+
+ResultCode Renderer_OGL10::CreateDevice(std::vector<void*> params, bool /*bFullScreen*/, bool bVSYNC) {
+    if (params.size() < 3 || params[0] == nullptr || params[1] == nullptr) {
+        std::cerr << "Lumenforge: no window to draw in\n";
+        return FAIL;
+    }
+    ptrDisplay = params[0];
+    ptrWindow = static_cast<const unsigned long*>(params[1]);
+    ptrVisualInfo = params[2];
+
+    // Without a current context every GL call below would silently do nothing
+    // and the window would stay blank: report it instead.
+    glContext = api.CreateContext(ptrDisplay, ptrVisualInfo);
+    if (glContext == nullptr) {
+        std::cerr << "Lumenforge: could not create an OpenGL context\n";
+        return FAIL;
+    }
+    if (!api.MakeCurrent(ptrDisplay, *ptrWindow, glContext)) {
+        std::cerr << "Lumenforge: could not make the OpenGL context current\n";
+        api.DestroyContext(ptrDisplay, glContext);
+        glContext = nullptr;
+        return FAIL;
+    }
+
+    int width = 0, height = 0;
+    api.GetWindowSize(ptrDisplay, *ptrWindow, &width, &height);
+    api.Viewport(0, 0, width, height);
+
+    glSwapIntervalEXT = nullptr;
+    glSwapIntervalEXT = reinterpret_cast<SwapIntervalFn>(api.GetProcAddress("glXSwapIntervalEXT"));
+
+    if (glSwapIntervalEXT == nullptr && !bVSYNC) {
+        std::cout << "NOTE: Could not disable VSYNC, glXSwapIntervalEXT() was not found!\n"
+                  << "      Everything else works as usual; the frame rate is simply\n"
+                  << "      held to the monitor's refresh rate.\n"
+                  << std::flush;
+    }
+    if (glSwapIntervalEXT != nullptr && !bVSYNC)
+        glSwapIntervalEXT(static_cast<Display*>(ptrDisplay), *ptrWindow, 0);
+
+    api.Enable(GL_TEXTURE_2D);
+    api.Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    return OK;
+}
+
+ResultCode Renderer_OGL10::DestroyDevice() {
+    if (glContext == nullptr) return OK;
+    api.MakeCurrent(ptrDisplay, 0, nullptr);
+    api.DestroyContext(ptrDisplay, glContext);
+    glContext = nullptr;
+    // A new context starts with GL's default blend state.
+    nActiveDecalMode = DecalMode(-1);
+    return OK;
+}
+
+void Renderer_OGL10::DisplayFrame() { api.SwapBuffers(ptrDisplay, *ptrWindow); }
+
+void Renderer_OGL10::PrepareDrawing() {
+    api.Enable(GL_BLEND);
+    nActiveDecalMode = DecalMode::NORMAL;
+    api.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer_OGL10::SetDecalMode(const DecalMode& mode) {
+    if (mode == nActiveDecalMode) return;
+    const int m = int(mode);
+    if (m >= 0 && m < kBlendModes) api.BlendFunc(kBlend[m].src, kBlend[m].dst);
+    nActiveDecalMode = mode;
+}
+
+void Renderer_OGL10::DrawLayerQuad(const v_2d<float>& offset, const v_2d<float>& scale, const Pixel tint) {
+    api.Begin(GL_QUADS);
+    api.Color4ub(tint.r, tint.g, tint.b, tint.a);
+    api.TexCoord2f(offset.x, offset.y + scale.y);
+    api.Vertex3f(-1.0f, -1.0f, 0.0f);
+    api.TexCoord2f(offset.x, offset.y);
+    api.Vertex3f(-1.0f, 1.0f, 0.0f);
+    api.TexCoord2f(offset.x + scale.x, offset.y);
+    api.Vertex3f(1.0f, 1.0f, 0.0f);
+    api.TexCoord2f(offset.x + scale.x, offset.y + scale.y);
+    api.Vertex3f(1.0f, -1.0f, 0.0f);
+    api.End();
+}
+
+void Renderer_OGL10::DrawDecal(const DecalInstance& decal) {
+    SetDecalMode(decal.mode);
+    api.BindTexture(GL_TEXTURE_2D, decal.decal != nullptr ? GLuint(decal.decal->id) : 0u);
+
+    if (decal.depth) api.Enable(GL_DEPTH_TEST);
+
+    GLenum primitive = GL_TRIANGLE_FAN;
+    if (nActiveDecalMode == DecalMode::WIREFRAME) {
+        primitive = GL_LINE_LOOP;
+    } else {
+        switch (decal.structure) {
+        case DecalStructure::FAN: primitive = GL_TRIANGLE_FAN; break;
+        case DecalStructure::STRIP: primitive = GL_TRIANGLE_STRIP; break;
+        case DecalStructure::LIST: primitive = GL_TRIANGLES; break;
+        // Vertices outside glBegin/glEnd are a GL error; a line strip is
+        // what a caller asking for lines most plausibly wants.
+        case DecalStructure::LINE: primitive = GL_LINE_STRIP; break;
+        }
+    }
+
+    api.Begin(primitive);
+    for (uint32_t i = 0; i < decal.points; ++i) {
+        const Pixel& c = decal.tint[i];
+        api.Color4ub(c.r, c.g, c.b, c.a);
+        api.TexCoord4f(decal.uv[i].x, decal.uv[i].y, 0.0f, decal.w[i]);
+        if (decal.depth)
+            api.Vertex3f(decal.pos[i].x, decal.pos[i].y, decal.z[i]);
+        else
+            api.Vertex2f(decal.pos[i].x, decal.pos[i].y);
+    }
+    api.End();
+
+    if (decal.depth) api.Disable(GL_DEPTH_TEST);
+}
+
+uint32_t Renderer_OGL10::CreateTexture(const uint32_t /*width*/, const uint32_t /*height*/, const bool filtered,
+                                       const bool clamp) {
+    GLuint id = 0;
+    api.GenTextures(1, &id);
+    api.BindTexture(GL_TEXTURE_2D, id);
+    if (filtered) {
+        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
+    const GLint wrap = clamp ? GL_CLAMP : GL_REPEAT;
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    api.TexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    return id;
+}
+
+void Renderer_OGL10::UpdateTexture(uint32_t /*id*/, Sprite* spr) {
+    api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, spr->width, spr->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   spr->GetData());
+}
+
+void Renderer_OGL10::ReadTexture(uint32_t /*id*/, Sprite* spr) {
+    api.ReadPixels(0, 0, spr->width, spr->height, GL_RGBA, GL_UNSIGNED_BYTE, spr->GetData());
+}
+
+uint32_t Renderer_OGL10::DeleteTexture(const uint32_t id) {
+    if (glContext != nullptr) {
+        const GLuint name = id;
+        api.DeleteTextures(1, &name);
+    }
+    return id;
+}
+
+void Renderer_OGL10::ApplyTexture(uint32_t id) { api.BindTexture(GL_TEXTURE_2D, id); }
+
+void Renderer_OGL10::UpdateViewport(const v_2d<int>& pos, const v_2d<int>& size) {
+    api.Viewport(pos.x, pos.y, size.x, size.y);
+}
+
+void Renderer_OGL10::ClearBuffer(Pixel p, bool bDepth) {
+    api.ClearColor(float(p.r) / 255.0f, float(p.g) / 255.0f, float(p.b) / 255.0f, float(p.a) / 255.0f);
+    api.Clear(GL_COLOR_BUFFER_BIT);
+    if (bDepth) api.Clear(GL_DEPTH_BUFFER_BIT);
+}
 
 } // namespace quor

@@ -4,7 +4,15 @@
 
 namespace quor {
 
-// OpenGL 1.x fixed-function renderer on a GLX context.
+// OpenGL 1.x fixed-function renderer on a GLX context. Everything is drawn in
+// immediate mode straight in normalised device coordinates; no matrices.
+//
+// X and GL types stay out of this header (X defines macros such as None and
+// Bool), so the handles are kept opaque here and cast in the .cpp.
+//
+// A decal instance with the LINE structure in a mode other than WIREFRAME is
+// drawn as a line strip through its points, in order; in WIREFRAME every
+// structure is drawn as a closed line loop.
 class Renderer_OGL10 : public Renderer {
 public:
     void PrepareDevice() override;
@@ -19,10 +27,18 @@ public:
                            const bool clamp) override;
     void UpdateTexture(uint32_t id, Sprite* spr) override;
     void ReadTexture(uint32_t id, Sprite* spr) override;
+    // Does nothing once the device is gone: the context took its textures with it.
     uint32_t DeleteTexture(const uint32_t id) override;
     void ApplyTexture(uint32_t id) override;
     void UpdateViewport(const v_2d<int>& pos, const v_2d<int>& size) override;
     void ClearBuffer(Pixel p, bool bDepth) override;
+
+protected:
+    void* glContext = nullptr;                       // GLXContext
+    DecalMode nActiveDecalMode = DecalMode(-1);      // blend state currently set in GL
+    void* ptrDisplay = nullptr;                      // Display*
+    const unsigned long* ptrWindow = nullptr;        // the platform's window id, read on every use
+    void* ptrVisualInfo = nullptr;                   // XVisualInfo*
 };
 
 } // namespace quor

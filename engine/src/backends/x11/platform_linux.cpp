@@ -1,20 +1,191 @@
 #include "backends/x11/platform_linux.h"
 
+#include <iostream>
+#include <vector>
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "backends/x11/x11_events.h"
+#include "quor/engine.h"
+#include "quor/renderer.h"
+
 namespace quor {
 
 std::map<uint64_t, uint8_t> mapKeys;
 
-// Not yet connected to a display: set-up reports FAIL, the rest does nothing.
-ResultCode Platform_Linux::ApplicationStartUp() { return FAIL; }
-ResultCode Platform_Linux::ApplicationCleanUp() { return FAIL; }
-ResultCode Platform_Linux::ThreadStartUp() { return FAIL; }
-ResultCode Platform_Linux::ThreadCleanUp() { return FAIL; }
-ResultCode Platform_Linux::CreateGraphics(bool, bool, const v_2d<int>&, const v_2d<int>&) { return FAIL; }
-ResultCode Platform_Linux::CreateWindowPane(const v_2d<int>&, v_2d<int>&, bool) { return FAIL; }
-ResultCode Platform_Linux::SetWindowTitle(const std::string&) { return FAIL; }
-ResultCode Platform_Linux::ShowWindowFrame(bool) { return FAIL; }
-ResultCode Platform_Linux::SetWindowSize(const v_2d<int>&, const v_2d<int>&) { return FAIL; }
-ResultCode Platform_Linux::StartSystemEventLoop() { return FAIL; }
-ResultCode Platform_Linux::HandleSystemEvent() { return FAIL; }
+namespace {
+
+constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | ExposureMask | StructureNotifyMask | FocusChangeMask;
+static_assert(kEventMask == 0x22804F, "enter/leave events are deliberately not asked for");
+
+// The title until the frame loop puts its own there.
+constexpr const char* kBanner = "quor - Lumenforge";
+
+Display* AsDisplay(void* p) { return static_cast<Display*>(p); }
+
+// Reduces an X event to what the engine needs; key events are looked up twice,
+// once unshifted and once with the modifiers applied.
+x11::Event Decode(Display* display, XEvent& xev) {
+    x11::Event e;
+    switch (xev.type) {
+    case Expose: {
+        XWindowAttributes attribs{};
+        XGetWindowAttributes(display, xev.xexpose.window, &attribs);
+        e.kind = x11::Event::EXPOSE;
+        e.width = attribs.width;
+        e.height = attribs.height;
+        break;
+    }
+    case ConfigureNotify:
+        e.kind = x11::Event::CONFIGURE;
+        e.width = xev.xconfigure.width;
+        e.height = xev.xconfigure.height;
+        break;
+    case KeyPress:
+    case KeyRelease: {
+        e.kind = xev.type == KeyPress ? x11::Event::KEY_PRESS : x11::Event::KEY_RELEASE;
+        e.keysym = XLookupKeysym(&xev.xkey, 0);
+        KeySym shifted = NoSymbol;
+        XLookupString(&xev.xkey, nullptr, 0, &shifted, nullptr);
+        e.keysymShifted = shifted;
+        break;
+    }
+    case ButtonPress:
+    case ButtonRelease:
+        e.kind = xev.type == ButtonPress ? x11::Event::BUTTON_PRESS : x11::Event::BUTTON_RELEASE;
+        e.button = xev.xbutton.button;
+        break;
+    case MotionNotify:
+        e.kind = x11::Event::MOTION;
+        e.x = xev.xmotion.x;
+        e.y = xev.xmotion.y;
+        break;
+    case FocusIn: e.kind = x11::Event::FOCUS_IN; break;
+    case FocusOut: e.kind = x11::Event::FOCUS_OUT; break;
+    case ClientMessage: e.kind = x11::Event::CLIENT_MESSAGE; break;
+    default: break;
+    }
+    return e;
+}
+
+} // namespace
+
+ResultCode Platform_Linux::ApplicationStartUp() { return OK; }
+
+ResultCode Platform_Linux::ApplicationCleanUp() {
+    if (ptrDisplay == nullptr) return OK;
+    XDestroyWindow(AsDisplay(ptrDisplay), windowHandle);
+    // Nothing else may talk to the server before exit: make the window go now.
+    XFlush(AsDisplay(ptrDisplay));
+    return OK;
+}
+
+ResultCode Platform_Linux::ThreadStartUp() { return OK; }
+
+ResultCode Platform_Linux::ThreadCleanUp() {
+    renderer->DestroyDevice();
+    return OK;
+}
+
+ResultCode Platform_Linux::CreateGraphics(bool bFullScreen, bool bEnableVSYNC, const v_2d<int>& vViewPos,
+                                          const v_2d<int>& vViewSize) {
+    const std::vector<void*> handles{ptrDisplay, &windowHandle, ptrVisualInfo};
+    if (renderer->CreateDevice(handles, bFullScreen, bEnableVSYNC) != OK) return FAIL;
+    renderer->UpdateViewport(vViewPos, vViewSize);
+    return OK;
+}
+
+ResultCode Platform_Linux::CreateWindowPane(const v_2d<int>& vWindowPos, v_2d<int>& vWindowSize, bool bFullScreen) {
+    // The window is made here but served from the engine thread.
+    XInitThreads();
+
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::cerr << "Lumenforge: cannot open X display \"" << XDisplayName(nullptr)
+                  << "\" (is DISPLAY set and the X server running?)\n";
+        return FAIL;
+    }
+    ptrDisplay = display;
+    windowRoot = DefaultRootWindow(display);
+
+    GLint attribs[] = {GLX_RGBA, GLX_DEPTH_SIZE, 24, GLX_DOUBLEBUFFER, None};
+    XVisualInfo* visual = glXChooseVisual(display, 0, attribs);
+    if (visual == nullptr) {
+        std::cerr << "Lumenforge: the X display offers no OpenGL visual with RGBA colour, a 24-bit depth "
+                     "buffer and double buffering\n";
+        XCloseDisplay(display);
+        ptrDisplay = nullptr;
+        return FAIL;
+    }
+    ptrVisualInfo = visual;
+
+    colourMap = XCreateColormap(display, windowRoot, visual->visual, AllocNone);
+
+    XSetWindowAttributes windowAttribs{};
+    windowAttribs.colormap = colourMap;
+    windowAttribs.event_mask = kEventMask;
+
+    windowHandle = XCreateWindow(display, windowRoot, vWindowPos.x, vWindowPos.y, unsigned(vWindowSize.x),
+                                 unsigned(vWindowSize.y), 0, visual->depth, InputOutput, visual->visual,
+                                 CWColormap | CWEventMask, &windowAttribs);
+
+    // Created if missing: registering None would leave a later window manager
+    // no way to ask politely, and it would kill the client instead.
+    Atom wmDelete = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, windowHandle, &wmDelete, 1);
+
+    XMapWindow(display, windowHandle);
+    XStoreName(display, windowHandle, kBanner);
+
+    if (bFullScreen) {
+        Atom wmState = XInternAtom(display, "_NET_WM_STATE", False);
+        Atom wmFullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+        XEvent xev{};
+        xev.type = ClientMessage;
+        xev.xclient.window = windowHandle;
+        xev.xclient.message_type = wmState;
+        xev.xclient.format = 32;
+        xev.xclient.data.l[0] = 1; // add
+        xev.xclient.data.l[1] = long(wmFullScreen);
+        xev.xclient.data.l[2] = 0;
+        xev.xclient.data.l[3] = 0;
+        XMapWindow(display, windowHandle);
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &xev);
+        XFlush(display);
+        XWindowAttributes actual{};
+        XGetWindowAttributes(display, windowHandle, &actual);
+        vWindowSize.x = actual.width;
+        vWindowSize.y = actual.height;
+    }
+
+    x11::FillKeyMap(mapKeys);
+    return OK;
+}
+
+ResultCode Platform_Linux::SetWindowTitle(const std::string& s) {
+    XStoreName(AsDisplay(ptrDisplay), windowHandle, s.c_str());
+    return OK;
+}
+
+ResultCode Platform_Linux::ShowWindowFrame(bool) { return OK; }
+
+ResultCode Platform_Linux::SetWindowSize(const v_2d<int>&, const v_2d<int>&) { return OK; }
+
+ResultCode Platform_Linux::StartSystemEventLoop() { return OK; }
+
+ResultCode Platform_Linux::HandleSystemEvent() {
+    Display* display = AsDisplay(ptrDisplay);
+    XEvent xev;
+    while (XPending(display)) {
+        XNextEvent(display, &xev);
+        const x11::Event e = Decode(display, xev);
+        if (ptrLMF != nullptr) x11::DispatchEvent(*ptrLMF, e, mapKeys);
+    }
+    return OK;
+}
 
 } // namespace quor

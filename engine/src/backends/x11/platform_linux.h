@@ -5,6 +5,9 @@
 namespace quor {
 
 // Xlib window and events, with a GLX visual for the OpenGL renderer.
+//
+// X types stay out of this header (X defines macros such as None and Bool):
+// the display and visual are kept opaque, X ids as the unsigned longs they are.
 class Platform_Linux : public Platform {
 public:
     ResultCode ApplicationStartUp() override;
@@ -13,12 +16,21 @@ public:
     ResultCode ThreadCleanUp() override;
     ResultCode CreateGraphics(bool bFullScreen, bool bEnableVSYNC, const v_2d<int>& vViewPos,
                               const v_2d<int>& vViewSize) override;
+    // Prints one line to standard error and returns FAIL when there is no X
+    // display to open or no visual suits the renderer.
     ResultCode CreateWindowPane(const v_2d<int>& vWindowPos, v_2d<int>& vWindowSize, bool bFullScreen) override;
     ResultCode SetWindowTitle(const std::string& s) override;
     ResultCode ShowWindowFrame(bool bShowFrame = true) override;
     ResultCode SetWindowSize(const v_2d<int>& vPos, const v_2d<int>& vSize) override;
     ResultCode StartSystemEventLoop() override;
     ResultCode HandleSystemEvent() override;
+
+protected:
+    void* ptrDisplay = nullptr;      // Display*
+    unsigned long windowRoot = 0;    // Window
+    unsigned long windowHandle = 0;  // Window; the renderer reads it through its address
+    void* ptrVisualInfo = nullptr;   // XVisualInfo*
+    unsigned long colourMap = 0;     // Colormap
 };
 
 } // namespace quor
