@@ -1,0 +1,7 @@
+# The X window tools talk to the X server themselves.
+find_package(X11 REQUIRED)
+foreach(tool xshot xclose)
+  if(TARGET ${tool})
+    target_link_libraries(${tool} PRIVATE X11::X11)
+  endif()
+endforeach()
