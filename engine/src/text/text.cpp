@@ -1,0 +1,229 @@
+// Text with the built-in font: measured, drawn by the CPU, or queued as one
+// decal per character. Characters are signed bytes; the fixed-width forms give
+// any code outside 32..127 a cell outside the sheet, which reads as clear, while
+// the proportional forms skip such a code (no ink, no advance) because it has
+// no spacing entry.
+
+#include <algorithm>
+
+#include "quor/engine.h"
+
+namespace quor {
+
+namespace {
+
+constexpr int32_t nCell = 8;
+constexpr int32_t nTabPixels = nCell * nTabSizeInSpaces;
+
+// Sheet cell of a character; truncating division, so codes below 32 give
+// negative cells, which lie outside the sheet.
+struct Cell {
+    int32_t x, y;
+};
+inline Cell CellOf(int32_t c) { return {((c - 32) % 16) * nCell, ((c - 32) / 16) * nCell}; }
+
+inline int32_t Code(char ch) { return static_cast<signed char>(ch); }
+
+// Spacing entry of a character, or null when it has none.
+inline const v_2d<int>* Spacing(const std::vector<v_2d<int>>& table, int32_t c) {
+    const size_t i = size_t(c - 32);
+    return i < table.size() ? &table[i] : nullptr;
+}
+
+} // namespace
+
+v_2d<int> Lumenforge::GetTextSize(const std::string& s) {
+    v_2d<int> size{0, 1}, pos{0, 1};
+    for (const char ch : s) {
+        const int32_t c = Code(ch);
+        if (c == '\n') {
+            pos.y++;
+            pos.x = 0;
+        } else if (c == '\t') {
+            pos.x += nTabSizeInSpaces;
+        } else {
+            pos.x++;
+        }
+        size.x = std::max(size.x, pos.x);
+        size.y = std::max(size.y, pos.y);
+    }
+    return size * nCell;
+}
+
+v_2d<int> Lumenforge::GetTextSizeProp(const std::string& s) {
+    v_2d<int> size{0, 1}, pos{0, 1};
+    for (const char ch : s) {
+        const int32_t c = Code(ch);
+        if (c == '\n') {
+            pos.y++;
+            pos.x = 0;
+        } else if (c == '\t') {
+            pos.x += nTabPixels;
+        } else if (const v_2d<int>* g = Spacing(vGlyphSpacing, c)) {
+            pos.x += g->y;
+        }
+        size.x = std::max(size.x, pos.x);
+        size.y = std::max(size.y, pos.y);
+    }
+    return {size.x, size.y * nCell};
+}
+
+void Lumenforge::DrawString(int32_t x, int32_t y, const std::string& sText, Pixel col, uint32_t scale) {
+    const Sprite* sheet = fontRenderable.Sprite();
+    const Pixel::Mode mode = nPixelMode;
+    if (mode != Pixel::CUSTOM) nPixelMode = col.a == 255 ? Pixel::MASK : Pixel::ALPHA;
+
+    // Pen arithmetic in 64 bits so no scale can overflow it; positions wrap to
+    // 32 bits only when handed to Draw.
+    const int64_t s = scale;
+    int64_t sx = 0, sy = 0;
+    for (const char ch : sText) {
+        const int32_t c = Code(ch);
+        if (c == '\n') {
+            sx = 0;
+            sy += nCell * s;
+        } else if (c == '\t') {
+            sx += nTabPixels * s;
+        } else {
+            const Cell o = CellOf(c);
+            for (int32_t i = 0; i < nCell; i++)
+                for (int32_t j = 0; j < nCell; j++) {
+                    if (sheet->GetPixel(i + o.x, j + o.y).r == 0) continue;
+                    if (scale > 1) {
+                        for (int64_t is = 0; is < s; is++)
+                            for (int64_t js = 0; js < s; js++)
+                                Draw(int32_t(x + sx + i * s + is), int32_t(y + sy + j * s + js), col);
+                    } else {
+                        Draw(int32_t(x + sx + i), int32_t(y + sy + j), col);
+                    }
+                }
+            sx += nCell * s;
+        }
+    }
+    nPixelMode = mode;
+}
+
+void Lumenforge::DrawString(const v_2d<int>& pos, const std::string& sText, Pixel col, uint32_t scale) {
+    DrawString(pos.x, pos.y, sText, col, scale);
+}
+
+void Lumenforge::DrawStringProp(int32_t x, int32_t y, const std::string& sText, Pixel col, uint32_t scale) {
+    const Sprite* sheet = fontRenderable.Sprite();
+    const Pixel::Mode mode = nPixelMode;
+    if (mode != Pixel::CUSTOM) nPixelMode = col.a == 255 ? Pixel::MASK : Pixel::ALPHA;
+
+    const int64_t s = scale;
+    int64_t sx = 0, sy = 0;
+    for (const char ch : sText) {
+        const int32_t c = Code(ch);
+        if (c == '\n') {
+            sx = 0;
+            sy += nCell * s;
+        } else if (c == '\t') {
+            sx += nTabPixels * s;
+        } else if (const v_2d<int>* g = Spacing(vGlyphSpacing, c)) {
+            const Cell o = CellOf(c);
+            for (int32_t i = 0; i < g->y; i++)
+                for (int32_t j = 0; j < nCell; j++) {
+                    if (sheet->GetPixel(g->x + o.x + i, o.y + j).r == 0) continue;
+                    if (scale > 1) {
+                        for (int64_t is = 0; is < s; is++)
+                            for (int64_t js = 0; js < s; js++)
+                                Draw(int32_t(x + sx + i * s + is), int32_t(y + sy + j * s + js), col);
+                    } else {
+                        Draw(int32_t(x + sx + i), int32_t(y + sy + j), col);
+                    }
+                }
+            sx += g->y * s;
+        }
+    }
+    nPixelMode = mode;
+}
+
+void Lumenforge::DrawStringProp(const v_2d<int>& pos, const std::string& sText, Pixel col, uint32_t scale) {
+    DrawStringProp(pos.x, pos.y, sText, col, scale);
+}
+
+void Lumenforge::DrawStringDecal(const v_2d<float>& pos, const std::string& sText, const Pixel col,
+                                 const v_2d<float>& scale) {
+    Decal* font = fontRenderable.Decal();
+    v_2d<float> pen{0.0f, 0.0f};
+    for (const char ch : sText) {
+        const int32_t c = Code(ch);
+        if (c == '\n') {
+            pen.x = 0.0f;
+            pen.y += float(nCell) * scale.y;
+        } else if (c == '\t') {
+            pen.x += float(nTabPixels) * scale.x;
+        } else {
+            const Cell o = CellOf(c);
+            DrawPartialDecal(pos + pen, font, {float(o.x), float(o.y)}, {float(nCell), float(nCell)}, scale, col);
+            pen.x += float(nCell) * scale.x;
+        }
+    }
+}
+
+void Lumenforge::DrawStringPropDecal(const v_2d<float>& pos, const std::string& sText, const Pixel col,
+                                     const v_2d<float>& scale) {
+    Decal* font = fontRenderable.Decal();
+    v_2d<float> pen{0.0f, 0.0f};
+    for (const char ch : sText) {
+        const int32_t c = Code(ch);
+        if (c == '\n') {
+            pen.x = 0.0f;
+            pen.y += float(nCell) * scale.y;
+        } else if (c == '\t') {
+            pen.x += float(nTabPixels) * scale.x;
+        } else if (const v_2d<int>* g = Spacing(vGlyphSpacing, c)) {
+            const Cell o = CellOf(c);
+            DrawPartialDecal(pos + pen, font, {float(g->x + o.x), float(o.y)}, {float(g->y), float(nCell)}, scale,
+                             col);
+            pen.x += float(g->y) * scale.x;
+        }
+    }
+}
+
+// The rotated forms move the pivot instead of the glyph: a glyph further along
+// the line has its top-left further from the pivot, so the pen goes down.
+
+void Lumenforge::DrawRotatedStringDecal(const v_2d<float>& pos, const std::string& sText, const float fAngle,
+                                        const v_2d<float>& center, const Pixel col, const v_2d<float>& scale) {
+    Decal* font = fontRenderable.Decal();
+    v_2d<float> pen = center;
+    for (const char ch : sText) {
+        const int32_t c = Code(ch);
+        if (c == '\n') {
+            pen.x = center.x;
+            pen.y -= float(nCell);
+        } else if (c == '\t') {
+            pen.x -= float(nTabPixels);
+        } else {
+            const Cell o = CellOf(c);
+            DrawPartialRotatedDecal(pos, font, fAngle, pen, {float(o.x), float(o.y)}, {float(nCell), float(nCell)},
+                                    scale, col);
+            pen.x -= float(nCell);
+        }
+    }
+}
+
+void Lumenforge::DrawRotatedStringPropDecal(const v_2d<float>& pos, const std::string& sText, const float fAngle,
+                                            const v_2d<float>& center, const Pixel col, const v_2d<float>& scale) {
+    Decal* font = fontRenderable.Decal();
+    v_2d<float> pen = center;
+    for (const char ch : sText) {
+        const int32_t c = Code(ch);
+        if (c == '\n') {
+            pen.x = center.x;
+            pen.y -= float(nCell);
+        } else if (c == '\t') {
+            pen.x -= float(nTabPixels);
+        } else if (const v_2d<int>* g = Spacing(vGlyphSpacing, c)) {
+            const Cell o = CellOf(c);
+            DrawPartialRotatedDecal(pos, font, fAngle, pen, {float(g->x + o.x), float(o.y)},
+                                    {float(g->y), float(nCell)}, scale, col);
+            pen.x -= float(g->y);
+        }
+    }
+}
+
+} // namespace quor
