@@ -36,9 +36,10 @@ private:
 // Engine, fakes and one journal shared by the platform, renderer and callbacks.
 class LifecycleStart : public ::testing::Test {
 protected:
+    // Declared first: the engine still records into it while being destroyed.
+    lftest::CallJournal journal;
     std::unique_ptr<ScriptedEngine> e = std::make_unique<ScriptedEngine>();
     lftest::Fakes f = lftest::InstallFakes();
-    lftest::CallJournal journal;
 
     void SetUp() override {
         f.platform->journal = &journal;
