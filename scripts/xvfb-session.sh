@@ -19,6 +19,9 @@
 #                             matches PATTERN (a regular expression), waiting
 #                             up to LF_WAIT_WINDOW seconds (default 30)
 #   lf_focus WINDOW           give WINDOW the keyboard focus and wait for it
+#   lf_wait_exit SECONDS PID  wait for PID (a background job of this shell)
+#                             to end and return its exit status; on timeout
+#                             kill it and return 124
 
 lf_xvfb_stop() {
     if [ -n "${LF_XVFB_PID:-}" ]; then
@@ -66,6 +69,24 @@ _lf_take_focus() {
 
 lf_focus() {
     lf_wait 10 _lf_take_focus "$1"
+}
+
+_lf_ended() {
+    local stat
+    stat="$(ps -o stat= -p "$1" 2>/dev/null)" || return 0
+    [[ "$stat" == Z* ]]
+}
+
+lf_wait_exit() {
+    local seconds="$1" pid="$2" status=0
+    if ! lf_wait "$seconds" _lf_ended "$pid"; then
+        echo "process $pid still running after ${seconds}s; killing it" >&2
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        return 124
+    fi
+    wait "$pid" || status=$?
+    return "$status"
 }
 
 lf_xvfb_start() {

@@ -1,0 +1,66 @@
+// Prints what the engine sees of the keyboard and mouse, one line per change:
+//
+//   key K pressed|released      K is the quor::Key value
+//   mouse B pressed|released    B is 0 left, 1 right, 2 middle
+//   wheel N                     120 per notch, positive away from the user
+//   pos X Y                     pointer in screen pixels
+//   focus 1|0
+//
+// "ready" comes first, once the first frame runs. Escape quits.
+
+#include <iostream>
+
+#include <quor/lumenforge.h>
+
+using namespace quor;
+
+class InputEcho : public Lumenforge {
+public:
+    InputEcho() { sAppName = "Input echo"; }
+
+    bool OnUserCreate() override { return true; }
+
+    bool OnUserUpdate(float) override {
+        if (first) {
+            Say("ready");
+            first = false;
+        }
+        for (int k = 0; k < 256; ++k) Edges("key", k, GetKey(Key(k)));
+        for (uint32_t b = 0; b < nMouseButtons; ++b) Edges("mouse", int(b), GetMouse(b));
+        if (GetMouseWheel() != 0) Say("wheel", GetMouseWheel());
+        if (GetMousePos() != lastPos) {
+            lastPos = GetMousePos();
+            Say("pos", lastPos.x, lastPos.y);
+        }
+        if (IsFocused() != lastFocus) {
+            lastFocus = IsFocused();
+            Say("focus", lastFocus ? 1 : 0);
+        }
+        Clear(VERY_DARK_BLUE);
+        return !GetKey(Key::ESCAPE).bPressed;
+    }
+
+private:
+    // One line, words separated by spaces, flushed: a test reads it while we run.
+    template <class... T>
+    static void Say(const char* what, T... values) {
+        std::cout << what;
+        ((std::cout << ' ' << values), ...);
+        std::cout << std::endl;
+    }
+
+    static void Edges(const char* what, int index, HWButton b) {
+        if (b.bPressed) Say(what, index, "pressed");
+        if (b.bReleased) Say(what, index, "released");
+    }
+
+    bool first = true;
+    bool lastFocus = false;
+    v_2d<int> lastPos{-1, -1};
+};
+
+int main() {
+    InputEcho echo;
+    if (echo.Construct(256, 240, 4, 4) != OK) return 1;
+    return echo.Start() == OK ? 0 : 1;
+}
