@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,9 +35,35 @@ public:
     const Pixel* GetData() const { return pixels.empty() ? nullptr : pixels.data(); }
     void SetSampleMode(Mode mode = NORMAL) { sampleMode = mode; }
 
-    Pixel GetPixel(int32_t x, int32_t y) const;
+    // The per-pixel path of all software drawing, so kept inline.
+    // PERIODIC and CLAMP reads of an empty sprite have nothing to wrap or
+    // clamp to and return BLANK, as NORMAL reads outside the image do.
+    Pixel GetPixel(int32_t x, int32_t y) const {
+        if (sampleMode == NORMAL) {
+            if (x >= 0 && x < width && y >= 0 && y < height) return pixels[size_t(y) * size_t(width) + size_t(x)];
+            return Pixel(0, 0, 0, 0);
+        }
+        if (width <= 0 || height <= 0) return Pixel(0, 0, 0, 0);
+        if (sampleMode == PERIODIC) {
+            // Truncating remainder: -1 reads column 1, not width - 1.
+            x = x % width;
+            y = y % height;
+            x = x < 0 ? -x : x;
+            y = y < 0 ? -y : y;
+        } else {
+            x = x < 0 ? 0 : (x >= width ? width - 1 : x);
+            y = y < 0 ? 0 : (y >= height ? height - 1 : y);
+        }
+        return pixels[size_t(y) * size_t(width) + size_t(x)];
+    }
     Pixel GetPixel(const v_2d<int>& pos) const { return GetPixel(pos.x, pos.y); }
-    bool SetPixel(int32_t x, int32_t y, Pixel p);
+    bool SetPixel(int32_t x, int32_t y, Pixel p) {
+        if (x >= 0 && x < width && y >= 0 && y < height) {
+            pixels[size_t(y) * size_t(width) + size_t(x)] = p;
+            return true;
+        }
+        return false;
+    }
     bool SetPixel(const v_2d<int>& pos, Pixel p) { return SetPixel(pos.x, pos.y, p); }
 
     Pixel Sample(float u, float v) const;

@@ -73,10 +73,21 @@ Pixel& Pixel::operator*=(const Pixel& p) {
 
 Pixel Pixel::inv() const { return Pixel(ClampI(255 - r), ClampI(255 - g), ClampI(255 - b), a); }
 
+namespace {
+
+// Low 8 bits of 255 * x truncated toward zero, so out-of-range values wrap
+// modulo 256. Floats beyond the int range are whole multiples of 256 and give
+// 0; NaN gives 0 too, rather than an undefined conversion.
+inline uint8_t LowByte(float x) {
+    const float v = x * 255.0f;
+    if (v > -2147483648.0f && v < 2147483648.0f) return static_cast<uint8_t>(static_cast<int32_t>(v));
+    return 0;
+}
+
+} // namespace
+
 Pixel PixelF(float red, float green, float blue, float alpha) {
-    // Out-of-range values wrap modulo 256, as the conversion through int keeps the low byte.
-    return Pixel(uint8_t(int(red * 255.0f)), uint8_t(int(green * 255.0f)), uint8_t(int(blue * 255.0f)),
-                 uint8_t(int(alpha * 255.0f)));
+    return Pixel(LowByte(red), LowByte(green), LowByte(blue), LowByte(alpha));
 }
 
 Pixel PixelLerp(const Pixel& p1, const Pixel& p2, float t) { return (p2 * t) + (p1 * (1.0f - t)); }
