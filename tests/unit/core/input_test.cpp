@@ -1,0 +1,132 @@
+#include "core_fixture.h"
+
+namespace {
+
+using lfcore::ScriptedEngine;
+
+// Screen 256 x 240 with 4 x 4 engine pixels; the mode flags vary.
+class Window : public ::testing::Test {
+protected:
+    ScriptedEngine e;
+    lftest::Fakes f = lftest::InstallFakes();
+
+    void Configure(bool bIntegerScaling, bool bScreenFollowsWindow) {
+        ASSERT_EQ(e.Construct(256, 240, 4, 4, false, false, bIntegerScaling, bScreenFollowsWindow), quor::OK);
+    }
+};
+
+struct ViewportCase {
+    int ww, wh;
+    int vx, vy, vw, vh;
+};
+
+TEST_F(Window, LetterboxedViewportInSinglePrecision) {
+    Configure(false, false);
+    const ViewportCase cases[] = {
+        {1024, 960, 0, 0, 1024, 959}, // 1024 / (1024 / 960.f) truncates to 959
+        {1200, 960, 88, 0, 1024, 960},
+        {1024, 1200, 0, 120, 1024, 959},
+        {1100, 800, 123, 0, 853, 800},
+        {0, 960, 0, 480, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "window " << c.ww << "x" << c.wh);
+        e.quor_UpdateWindowSize(c.ww, c.wh);
+        EXPECT_EQ(e.vViewportPos.x, c.vx);
+        EXPECT_EQ(e.vViewportPos.y, c.vy);
+        EXPECT_EQ(e.vViewportSize.x, c.vw);
+        EXPECT_EQ(e.vViewportSize.y, c.vh);
+        EXPECT_FALSE(e.bResizePending);
+    }
+}
+
+TEST_F(Window, IntegerScalingFitsWholeMultiplesPerAxis) {
+    Configure(true, false);
+    e.quor_UpdateWindowSize(1100, 800);
+    EXPECT_EQ(e.GetScreenPixelSize().x, 4);
+    EXPECT_EQ(e.GetScreenPixelSize().y, 3);
+    EXPECT_EQ(e.vViewportSize.x, 1024);
+    EXPECT_EQ(e.vViewportSize.y, 720);
+    EXPECT_EQ(e.vViewportPos.x, 38);
+    EXPECT_EQ(e.vViewportPos.y, 40);
+}
+
+TEST_F(Window, ScreenFollowingTheWindowDrawsOnePixelPerPixelAndFlagsEveryResize) {
+    Configure(false, true);
+    for (const auto& size : {quor::v_2d<int>{1000, 700}, quor::v_2d<int>{333, 1200}}) {
+        e.bResizePending = false;
+        e.quor_UpdateWindowSize(size.x, size.y);
+        EXPECT_TRUE(e.bResizePending);
+        EXPECT_EQ(e.vViewportPos.x, 0);
+        EXPECT_EQ(e.vViewportPos.y, 0);
+        EXPECT_EQ(e.vViewportSize.x, 256);
+        EXPECT_EQ(e.vViewportSize.y, 240);
+        EXPECT_EQ(e.GetPixelSize().x, 1);
+        EXPECT_EQ(e.GetPixelSize().y, 1);
+        EXPECT_EQ(e.GetWindowSize().x, size.x);
+    }
+}
+
+struct PointerCase {
+    int wx, wy;
+    int sx, sy;
+};
+
+TEST_F(Window, PointerMapsThroughTheDrawnAreaAndClampsToTheScreen) {
+    Configure(false, false);
+    e.quor_UpdateWindowSize(1200, 960); // drawn 1024 x 960 at (88, 0)
+    e.quor_PrepareEngine();
+    const PointerCase cases[] = {
+        {88, 0, 0, 0},      {1111, 959, 255, 239}, {600, 480, 128, 120},
+        {10, 10, 0, 2},     // left of the drawn area
+        {1199, 500, 255, 124}, // right of it
+        {-40, 2000, 0, 239},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "window (" << c.wx << ", " << c.wy << ")");
+        e.quor_UpdateMouse(c.wx, c.wy);
+        e.quor_DropFiles(c.wx, c.wy, {"x"});
+        EXPECT_EQ(e.GetWindowMouse().x, c.wx);
+        e.quor_CoreUpdate();
+        EXPECT_EQ(e.GetMouseX(), c.sx);
+        EXPECT_EQ(e.GetMouseY(), c.sy);
+        EXPECT_EQ(e.GetDroppedFilesPoint().x, c.sx);
+        EXPECT_EQ(e.GetDroppedFilesPoint().y, c.sy);
+    }
+    EXPECT_TRUE(e.bMouseFocus);
+}
+
+TEST_F(Window, DroppingFilesLeavesPointerAndFocusAlone) {
+    Configure(false, false);
+    e.quor_UpdateWindowSize(1024, 960);
+    e.quor_DropFiles(512, 480, {"a"});
+    EXPECT_FALSE(e.bMouseFocus);
+    EXPECT_EQ(e.GetWindowMouse().x, 0);
+}
+
+TEST_F(Window, ZeroSizedDrawnAreaMapsThePointerToTheOrigin) {
+    Configure(false, false);
+    e.quor_UpdateWindowSize(0, 960);
+    e.quor_UpdateMouse(5, 700);
+    e.quor_PrepareEngine();
+    e.quor_CoreUpdate();
+    EXPECT_EQ(e.GetMouseX(), 0);
+    EXPECT_EQ(e.GetMouseY(), 0);
+}
+
+TEST_F(Window, WindowRequestsAreForwardedAndChangeNothingHere) {
+    Configure(false, false);
+    e.quor_UpdateWindowSize(1024, 960);
+    EXPECT_EQ(e.SetWindowSize({5, 5}, {640, 480}), quor::OK);
+    EXPECT_EQ(e.ShowWindowFrame(false), quor::OK);
+    EXPECT_EQ(lfcore::Count(f.platform->calls, "SetWindowSize"), 1u);
+    EXPECT_EQ(lfcore::Count(f.platform->calls, "ShowWindowFrame"), 1u);
+    EXPECT_EQ(e.GetWindowSize().x, 1024);
+    EXPECT_EQ(e.GetWindowPos().x, 0);
+
+    quor::platform.reset();
+    EXPECT_EQ(e.SetWindowSize({5, 5}, {640, 480}), quor::FAIL);
+    EXPECT_EQ(e.ShowWindowFrame(true), quor::FAIL);
+}
+
+} // namespace
