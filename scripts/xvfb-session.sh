@@ -6,7 +6,8 @@
 #   bash scripts/xvfb-session.sh CMD..  run CMD under a private Xvfb and exit
 #                                       with CMD's status
 #
-# The screen is 1280x1024x24 (LF_XVFB_SCREEN overrides it). GL is Mesa's
+# The screen is 1280x1024x24 (LF_XVFB_SCREEN overrides it); LF_XVFB_ARGS
+# adds server options, e.g. "-extension GLX" for a server without OpenGL. GL is Mesa's
 # software renderer (LIBGL_ALWAYS_SOFTWARE=1 is exported). Xvfb has no window
 # manager: windows stay where they are created and get no focus of their own.
 #
@@ -93,7 +94,8 @@ lf_xvfb_start() {
     local screen="${LF_XVFB_SCREEN:-1280x1024x24}"
     LF_XVFB_DIR="$(mktemp -d)"
     # Xvfb picks a free display itself and writes its number when it is ready.
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
+    # shellcheck disable=SC2086 # LF_XVFB_ARGS is a list of words
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset ${LF_XVFB_ARGS:-} \
         3>"$LF_XVFB_DIR/display" 2>"$LF_XVFB_DIR/log" &
     LF_XVFB_PID=$!
     local deadline=$((SECONDS + 30))
