@@ -5,6 +5,7 @@
 #include <istream>
 #include <iterator>
 
+#include "alloc_tracker.h"
 #include "test_files.h"
 
 namespace {
@@ -230,7 +231,10 @@ TEST_F(Pack, DamagedPacksAreRejectedWholesale) {
         SCOPED_TRACE(c.name);
         lftest::WriteBytes("bad.pak", c.file);
         quor::ResourcePack pack;
+        lftest::ResetLargestAllocation();
         EXPECT_FALSE(pack.LoadPack("bad.pak", ""));
+        // Nothing near the sizes the damaged fields claim (up to 4 GiB).
+        EXPECT_LT(lftest::LargestAllocation(), size_t(1) << 20);
         EXPECT_TRUE(pack.mapEntries.empty());
         EXPECT_FALSE(pack.Loaded());
 

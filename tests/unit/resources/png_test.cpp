@@ -4,6 +4,7 @@
 #include <quor/resource_pack.h>
 #include <quor/sprite.h>
 
+#include "alloc_tracker.h"
 #include "test_files.h"
 
 namespace {
@@ -219,8 +220,6 @@ TEST_F(PngFiles, BadFilesFailAndEmptyTheSprite) {
         {"truncated_half", Bytes(whole.begin(), whole.begin() + long(whole.size() / 2))},
         {"truncated_before_iend", Bytes(whole.begin(), whole.end() - 20)},
         {"corrupt_data", badData},
-        {"huge_million_square", lftest::HostileHeader(1000000, 1000000)},
-        {"huge_over_pixel_cap", lftest::HostileHeader(8193, 8193)},
         {"zero_width", lftest::HostileHeader(0, 4)},
         {"claims_more_rows", lftest::HostileHeader(16, 16)},
     };
@@ -237,6 +236,28 @@ TEST_F(PngFiles, BadFilesFailAndEmptyTheSprite) {
     quor::Sprite s;
     EXPECT_EQ(s.LoadFromFile(Path("whole.png")), quor::OK);
     EXPECT_EQ(s.Size().x, 64);
+}
+
+TEST_F(PngFiles, HostileHeadersFailBeforeAllocating) {
+    const struct {
+        const char* name;
+        uint32_t width, height;
+    } cases[] = {
+        {"million_square", 1000000, 1000000},
+        {"side_over_limit", 40000, 1},
+        {"over_pixel_cap", 8193, 8193},
+        {"wide_over_pixel_cap", 32768, 2049},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path(std::string(c.name) + ".png");
+        lftest::WriteBytes(path, lftest::HostileHeader(c.width, c.height));
+        quor::Sprite s = Used();
+        lftest::ResetLargestAllocation();
+        EXPECT_EQ(s.LoadFromFile(path), quor::FAIL);
+        EXPECT_LT(lftest::LargestAllocation(), size_t(1) << 20);
+        ExpectEmpty(s);
+    }
 }
 
 quor::Sprite Pattern(int w, int h) {

@@ -1,0 +1,29 @@
+#include "alloc_tracker.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Every operator new in this test program passes through here, so a test can
+// see the largest single request an operation made.
+namespace {
+std::atomic<size_t> largest{0};
+}
+
+void* operator new(std::size_t n) {
+    size_t seen = largest.load(std::memory_order_relaxed);
+    while (n > seen && !largest.compare_exchange_weak(seen, n, std::memory_order_relaxed)) {
+    }
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace lftest {
+
+void ResetLargestAllocation() { largest.store(0); }
+size_t LargestAllocation() { return largest.load(); }
+
+} // namespace lftest
