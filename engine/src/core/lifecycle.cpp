@@ -88,7 +88,7 @@ ResultCode Lumenforge::Start() {
 }
 
 void Lumenforge::EngineThread() {
-    if (platform->ThreadStartUp() == FAIL) {
+    if (platform->ThreadStartUp() != OK) {
         bAtomActive = false;
         return;
     }
