@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The game started where there is no assets folder: the window opens with the
+# game's title, every tile is blank, the game runs and answers keys, and the
+# window's close button ends it with status 0 (and, in the sanitizer build,
+# with nothing leaked: the sheets it holds are released however it stops).
+set -euo pipefail
+
+source "$LF_SOURCE_DIR/scripts/xvfb-session.sh"
+
+game="$LF_BINARY_DIR/game/wildroam"
+xshot="$LF_BINARY_DIR/tools/xshot"
+xclose="$LF_BINARY_DIR/tools/xclose"
+work="$(mktemp -d)"
+out="$work/out"
+pid=""
+
+cleanup() {
+    if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi
+    lf_xvfb_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- standard output ---" >&2
+    od -c "$out" >&2 || true
+    echo "--- standard error ---" >&2
+    cat "$work/err" >&2 || true
+    exit 1
+}
+
+mkdir "$work/empty"
+cd "$work/empty"
+"$game" >"$out" 2>"$work/err" &
+pid=$!
+
+window="$(lf_find_window '^Lumenforge - Wildroam - FPS: [0-9]+$')" || fail "no window titled with the game's name and frame rate"
+lf_focus "$window" || fail "could not focus the window"
+
+# Blank tiles: nothing but black, sampled all over the 1024 x 960 window.
+points=()
+for y in $(seq 20 40 940); do
+    for x in $(seq 20 40 1000); do points+=("$x,$y"); done
+done
+black() {
+    "$xshot" -w "$window" "${points[@]}" >"$work/got" 2>/dev/null &&
+        ! grep -qv ' 000000$' "$work/got"
+}
+lf_wait 30 black || { head -n 5 "$work/got" >&2; fail "the window should be blank without the sheets"; }
+
+# Still playing: Space reports the tile below the player's start.
+printed() { grep -qxF "(1, 2)" "$out"; }
+xdotool keydown space
+lf_wait 20 printed || { xdotool keyup space; fail "Space printed no '(1, 2)'"; }
+xdotool keyup space
+kill -0 "$pid" 2>/dev/null || fail "the game stopped"
+
+"$xclose" "$window" || fail "could not ask the window to close"
+status=0
+lf_wait_exit 30 "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "closing the window ended the game with status $status"
+cmp -s <(printf '(1, 2)\n') "$out" || fail "unexpected standard output"
+echo "game_no_assets: ok"
