@@ -1,0 +1,107 @@
+// One Wildroam frame: the game's own update and drawing into layer 0 through
+// recording back ends, and the whole engine frame with composition through
+// the real window and OpenGL renderer (needs an X display, e.g. Xvfb).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <quor/lumenforge.h>
+
+#include "headless.h"
+#include "wildroam.h"
+
+namespace {
+
+// The sheets are read from ./assets, relative to the repository root.
+const std::string kRoot = std::filesystem::path(__FILE__).parent_path().parent_path().string();
+
+class BenchGame : public Wildroam {
+public:
+    void focus() { bKeyFocus = true; }
+    // Walks right and left along row 3, so the camera keeps scrolling.
+    void steer() {
+        if (playerX >= 17) goingRight = false;
+        if (playerX <= 2) goingRight = true;
+        keyboardState[quor::Key::D].bHeld = goingRight;
+        keyboardState[quor::Key::A].bHeld = !goingRight;
+    }
+
+private:
+    bool goingRight = true;
+};
+
+bool createFromRoot(BenchGame& g) {
+    char buf[4096];
+    const std::string old = getcwd(buf, sizeof buf) ? buf : ".";
+    if (chdir(kRoot.c_str()) != 0) return false;
+    const bool ok = g.OnUserCreate();
+    return chdir(old.c_str()) == 0 && ok;
+}
+
+void BM_GameFrameHeadless(benchmark::State& state) {
+    const bool walking = state.range(0) != 0;
+    BenchGame g;
+    lftest::InstallFakes();
+    g.Construct(256, 240, 4, 4, false, false, false, false);
+    g.CreateLayer();
+    g.SetDrawTarget(nullptr);
+    g.focus();
+    if (!createFromRoot(g)) {
+        state.SkipWithError("cannot load the sheets from the repository root");
+        return;
+    }
+    if (walking) {
+        g.playerX = 2;
+        g.playerY = 3;
+    }
+    for (auto _ : state) {
+        if (walking) g.steer();
+        benchmark::DoNotOptimize(g.OnUserUpdate(1.0f / 60.0f));
+    }
+    benchmark::DoNotOptimize(g.GetDrawTarget()->GetData());
+}
+BENCHMARK(BM_GameFrameHeadless)->ArgName("walking")->Arg(0)->Arg(1);
+
+// The engine's start-up and frame, driven on this one thread: window, GL
+// context, layer 0, then one full frame (events, update, upload, quad,
+// present) per iteration.
+void BM_GameFrameComposed(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("DISPLAY is not set: run under an X server (e.g. Xvfb) to measure composition");
+        return;
+    }
+    BenchGame g;
+    g.Construct(256, 240, 4, 4, false, false, false, false);
+    quor::v_2d<int> size = g.GetWindowSize();
+    if (quor::platform->ApplicationStartUp() != quor::OK ||
+        quor::platform->CreateWindowPane({30, 30}, size, false) != quor::OK) {
+        state.SkipWithError("cannot open a window on this display");
+        return;
+    }
+    g.quor_UpdateWindowSize(size.x, size.y);
+    if (quor::platform->ThreadStartUp() != quor::OK) {
+        quor::platform->ApplicationCleanUp();
+        state.SkipWithError("cannot set up the window's thread");
+        return;
+    }
+    g.quor_PrepareEngine();
+    if (g.GetLayers().empty() || !createFromRoot(g)) {
+        quor::platform->ThreadCleanUp();
+        quor::platform->ApplicationCleanUp();
+        state.SkipWithError("no OpenGL context, or no sheets");
+        return;
+    }
+    g.focus();
+    for (auto _ : state) g.quor_CoreUpdate();
+    quor::platform->ThreadCleanUp();
+    quor::platform->ApplicationCleanUp();
+}
+BENCHMARK(BM_GameFrameComposed)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
