@@ -24,7 +24,10 @@ Lumenforge::Lumenforge() {
     Lumenforge::quor_ConfigureSystem();
 }
 
-Lumenforge::~Lumenforge() = default;
+Lumenforge::~Lumenforge() {
+    // Standard output must not keep writing into the console stream that dies with us.
+    ConsoleCaptureStdOut(false);
+}
 
 void Lumenforge::quor_ConfigureSystem() {
     Sprite::loader.reset();

@@ -177,5 +177,15 @@ TEST_F(TextEntry, CaptureAndReleaseOfStandardOutput) {
     EXPECT_EQ(e.ConsoleOut().str(), "seen");
 }
 
+TEST(TextEntryCapture, DestroyingTheEngineGivesStandardOutputBack) {
+    std::streambuf* original = std::cout.rdbuf();
+    {
+        TextEngine other;
+        other.ConsoleCaptureStdOut(true);
+        EXPECT_NE(std::cout.rdbuf(), original);
+    }
+    EXPECT_EQ(std::cout.rdbuf(), original);
+}
+
 } // namespace
 } // namespace lftest
