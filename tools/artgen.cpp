@@ -62,9 +62,9 @@ void drawFloor(quor::Sprite& sheet, int ox, int oy) {
     for (int y = 0; y < kCell; ++y)
         for (int x = 0; x < kCell; ++x) {
             const int r = rng.below(100);
-            sheet.SetPixel(ox + x, oy + y, r < 12 ? light : r < 22 ? dark : base);
+            sheet.SetPixel(ox + x, oy + y, r < 7 ? light : r < 13 ? dark : base);
         }
-    const int tufts[][2] = {{3, 4}, {11, 2}, {7, 10}, {13, 12}, {2, 13}};
+    const int tufts[][2] = {{4, 4}, {11, 11}};
     for (const auto& t : tufts) {
         sheet.SetPixel(ox + t[0], oy + t[1], tuft);
         sheet.SetPixel(ox + t[0] - 1, oy + t[1] - 1, tuft);
