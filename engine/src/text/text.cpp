@@ -30,6 +30,25 @@ inline const v_2d<int>* Spacing(const std::vector<v_2d<int>>& table, int32_t c) 
     return i < table.size() ? &table[i] : nullptr;
 }
 
+// Plots the ink of `columns` sheet columns from (sheetX, sheetY) with the pen
+// at (px, py), each font pixel a scale x scale block. Pen arithmetic is in 64
+// bits so no scale can overflow it; positions wrap to 32 bits only for Draw.
+void PlotGlyph(Lumenforge& engine, const Sprite* sheet, int64_t px, int64_t py, int32_t sheetX, int32_t sheetY,
+               int32_t columns, uint32_t scale, Pixel col) {
+    const int64_t s = scale;
+    for (int32_t i = 0; i < columns; i++)
+        for (int32_t j = 0; j < nCell; j++) {
+            if (sheet->GetPixel(sheetX + i, sheetY + j).r == 0) continue;
+            if (scale > 1) {
+                for (int64_t is = 0; is < s; is++)
+                    for (int64_t js = 0; js < s; js++)
+                        engine.Draw(int32_t(px + i * s + is), int32_t(py + j * s + js), col);
+            } else {
+                engine.Draw(int32_t(px + i), int32_t(py + j), col);
+            }
+        }
+}
+
 } // namespace
 
 v_2d<int> Lumenforge::GetTextSize(const std::string& s) {
@@ -73,8 +92,6 @@ void Lumenforge::DrawString(int32_t x, int32_t y, const std::string& sText, Pixe
     const Pixel::Mode mode = nPixelMode;
     if (mode != Pixel::CUSTOM) nPixelMode = col.a == 255 ? Pixel::MASK : Pixel::ALPHA;
 
-    // Pen arithmetic in 64 bits so no scale can overflow it; positions wrap to
-    // 32 bits only when handed to Draw.
     const int64_t s = scale;
     int64_t sx = 0, sy = 0;
     for (const char ch : sText) {
@@ -86,17 +103,7 @@ void Lumenforge::DrawString(int32_t x, int32_t y, const std::string& sText, Pixe
             sx += nTabPixels * s;
         } else {
             const Cell o = CellOf(c);
-            for (int32_t i = 0; i < nCell; i++)
-                for (int32_t j = 0; j < nCell; j++) {
-                    if (sheet->GetPixel(i + o.x, j + o.y).r == 0) continue;
-                    if (scale > 1) {
-                        for (int64_t is = 0; is < s; is++)
-                            for (int64_t js = 0; js < s; js++)
-                                Draw(int32_t(x + sx + i * s + is), int32_t(y + sy + j * s + js), col);
-                    } else {
-                        Draw(int32_t(x + sx + i), int32_t(y + sy + j), col);
-                    }
-                }
+            PlotGlyph(*this, sheet, x + sx, y + sy, o.x, o.y, nCell, scale, col);
             sx += nCell * s;
         }
     }
@@ -123,17 +130,7 @@ void Lumenforge::DrawStringProp(int32_t x, int32_t y, const std::string& sText, 
             sx += nTabPixels * s;
         } else if (const v_2d<int>* g = Spacing(vGlyphSpacing, c)) {
             const Cell o = CellOf(c);
-            for (int32_t i = 0; i < g->y; i++)
-                for (int32_t j = 0; j < nCell; j++) {
-                    if (sheet->GetPixel(g->x + o.x + i, o.y + j).r == 0) continue;
-                    if (scale > 1) {
-                        for (int64_t is = 0; is < s; is++)
-                            for (int64_t js = 0; js < s; js++)
-                                Draw(int32_t(x + sx + i * s + is), int32_t(y + sy + j * s + js), col);
-                    } else {
-                        Draw(int32_t(x + sx + i), int32_t(y + sy + j), col);
-                    }
-                }
+            PlotGlyph(*this, sheet, x + sx, y + sy, g->x + o.x, o.y, g->y, scale, col);
             sx += g->y * s;
         }
     }
