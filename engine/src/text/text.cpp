@@ -49,6 +49,36 @@ void PlotGlyph(Lumenforge& engine, const Sprite* sheet, int64_t px, int64_t py, 
         }
 }
 
+// Software text: fixed-width when spacing is null, else proportional. The
+// pixel mode becomes MASK for opaque colours and ALPHA otherwise (a CUSTOM
+// mode stays), only for the duration of the call.
+void DrawText(Lumenforge& engine, const Sprite* sheet, const std::vector<v_2d<int>>* spacing, int32_t x, int32_t y,
+              const std::string& sText, Pixel col, uint32_t scale) {
+    const Pixel::Mode mode = engine.GetPixelMode();
+    if (mode != Pixel::CUSTOM) engine.SetPixelMode(col.a == 255 ? Pixel::MASK : Pixel::ALPHA);
+
+    const int64_t s = scale;
+    int64_t sx = 0, sy = 0;
+    for (const char ch : sText) {
+        const int32_t c = Code(ch);
+        if (c == '\n') {
+            sx = 0;
+            sy += nCell * s;
+        } else if (c == '\t') {
+            sx += nTabPixels * s;
+        } else if (spacing == nullptr) {
+            const Cell o = CellOf(c);
+            PlotGlyph(engine, sheet, x + sx, y + sy, o.x, o.y, nCell, scale, col);
+            sx += nCell * s;
+        } else if (const v_2d<int>* g = Spacing(*spacing, c)) {
+            const Cell o = CellOf(c);
+            PlotGlyph(engine, sheet, x + sx, y + sy, g->x + o.x, o.y, g->y, scale, col);
+            sx += g->y * s;
+        }
+    }
+    engine.SetPixelMode(mode);
+}
+
 } // namespace
 
 v_2d<int> Lumenforge::GetTextSize(const std::string& s) {
@@ -88,26 +118,7 @@ v_2d<int> Lumenforge::GetTextSizeProp(const std::string& s) {
 }
 
 void Lumenforge::DrawString(int32_t x, int32_t y, const std::string& sText, Pixel col, uint32_t scale) {
-    const Sprite* sheet = fontRenderable.Sprite();
-    const Pixel::Mode mode = nPixelMode;
-    if (mode != Pixel::CUSTOM) nPixelMode = col.a == 255 ? Pixel::MASK : Pixel::ALPHA;
-
-    const int64_t s = scale;
-    int64_t sx = 0, sy = 0;
-    for (const char ch : sText) {
-        const int32_t c = Code(ch);
-        if (c == '\n') {
-            sx = 0;
-            sy += nCell * s;
-        } else if (c == '\t') {
-            sx += nTabPixels * s;
-        } else {
-            const Cell o = CellOf(c);
-            PlotGlyph(*this, sheet, x + sx, y + sy, o.x, o.y, nCell, scale, col);
-            sx += nCell * s;
-        }
-    }
-    nPixelMode = mode;
+    DrawText(*this, fontRenderable.Sprite(), nullptr, x, y, sText, col, scale);
 }
 
 void Lumenforge::DrawString(const v_2d<int>& pos, const std::string& sText, Pixel col, uint32_t scale) {
@@ -115,26 +126,7 @@ void Lumenforge::DrawString(const v_2d<int>& pos, const std::string& sText, Pixe
 }
 
 void Lumenforge::DrawStringProp(int32_t x, int32_t y, const std::string& sText, Pixel col, uint32_t scale) {
-    const Sprite* sheet = fontRenderable.Sprite();
-    const Pixel::Mode mode = nPixelMode;
-    if (mode != Pixel::CUSTOM) nPixelMode = col.a == 255 ? Pixel::MASK : Pixel::ALPHA;
-
-    const int64_t s = scale;
-    int64_t sx = 0, sy = 0;
-    for (const char ch : sText) {
-        const int32_t c = Code(ch);
-        if (c == '\n') {
-            sx = 0;
-            sy += nCell * s;
-        } else if (c == '\t') {
-            sx += nTabPixels * s;
-        } else if (const v_2d<int>* g = Spacing(vGlyphSpacing, c)) {
-            const Cell o = CellOf(c);
-            PlotGlyph(*this, sheet, x + sx, y + sy, g->x + o.x, o.y, g->y, scale, col);
-            sx += g->y * s;
-        }
-    }
-    nPixelMode = mode;
+    DrawText(*this, fontRenderable.Sprite(), &vGlyphSpacing, x, y, sText, col, scale);
 }
 
 void Lumenforge::DrawStringProp(const v_2d<int>& pos, const std::string& sText, Pixel col, uint32_t scale) {
