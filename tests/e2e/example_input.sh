@@ -8,23 +8,7 @@ source "$LF_SOURCE_DIR/scripts/xvfb-session.sh"
 
 echo_bin="$LF_BINARY_DIR/examples/input_echo"
 xclose="$LF_BINARY_DIR/tools/xclose"
-work="$(mktemp -d)"
-out="$work/out"
-pid=""
-
-cleanup() {
-    if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi
-    lf_xvfb_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- output ---" >&2
-    cat "$out" >&2 || true
-    exit 1
-}
+source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
 # Lines after the mark are the answer to what was done since.
 seen=0

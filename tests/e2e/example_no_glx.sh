@@ -6,13 +6,7 @@ set -euo pipefail
 LF_XVFB_ARGS="-extension GLX"
 source "$LF_SOURCE_DIR/scripts/xvfb-session.sh"
 
-work="$(mktemp -d)"
-trap 'lf_xvfb_stop; rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
 status=0
 timeout 60 "$LF_BINARY_DIR/examples/tour" >"$work/out" 2>"$work/err" || status=$?

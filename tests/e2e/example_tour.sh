@@ -11,20 +11,7 @@ tour="$LF_BINARY_DIR/examples/tour"
 xshot="$LF_BINARY_DIR/tools/xshot"
 xclose="$LF_BINARY_DIR/tools/xclose"
 shots="$LF_BINARY_DIR/e2e-shots"
-work="$(mktemp -d)"
-pid=""
-
-cleanup() {
-    if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi
-    lf_xvfb_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
 start_tour() {
     "$tour" >"$work/out" 2>"$work/err" &

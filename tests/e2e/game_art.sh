@@ -4,48 +4,20 @@
 set -euo pipefail
 
 artgen="$LF_BINARY_DIR/tools/artgen"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
-"$artgen" "$work" || { echo "FAIL: artgen failed" >&2; exit 1; }
+"$artgen" "$work" >"$out" 2>"$err" || fail "artgen failed"
 for f in docs/sheet_background.png docs/sheet_characters.png docs/sheet_tamling.png; do
-    [ -s "$work/$f" ] || { echo "FAIL: artgen wrote no $f" >&2; exit 1; }
+    [ -s "$work/$f" ] || fail "artgen wrote no $f"
 done
 
-python3 - "$LF_SOURCE_DIR" "$work" <<'PY'
-import struct, sys, zlib
+PYTHONPATH="$LF_SOURCE_DIR/tests/e2e/lib" python3 - "$LF_SOURCE_DIR" "$work" <<'PY'
+import sys
+from pngread import load_rows
 
 def pixels(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat = 8, b""
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        pos += 12 + n
-        if kind == b"IHDR":
-            w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-    assert depth == 8 and ctype == 6 and interlace == 0, path + ": expected 8-bit RGBA"
-    raw, stride, bpp = zlib.decompress(idat), w * 4, 4
-    rows, prev, i = [], bytearray(stride), 0
-    for _ in range(h):
-        f, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-        i += 1 + stride
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = prev[x]
-            c = prev[x - bpp] if x >= bpp else 0
-            if f == 1: line[x] = (line[x] + a) & 255
-            elif f == 2: line[x] = (line[x] + b) & 255
-            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
+    w, h, bpp, rows = load_rows(path)
+    assert bpp == 4, path + ": expected RGBA"
     return w, h, rows
 
 bad = 0

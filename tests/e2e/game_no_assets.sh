@@ -10,25 +10,7 @@ source "$LF_SOURCE_DIR/scripts/xvfb-session.sh"
 game="$LF_BINARY_DIR/game/wildroam"
 xshot="$LF_BINARY_DIR/tools/xshot"
 xclose="$LF_BINARY_DIR/tools/xclose"
-work="$(mktemp -d)"
-out="$work/out"
-pid=""
-
-cleanup() {
-    if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi
-    lf_xvfb_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- standard output ---" >&2
-    od -c "$out" >&2 || true
-    echo "--- standard error ---" >&2
-    cat "$work/err" >&2 || true
-    exit 1
-}
+source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
 mkdir "$work/empty"
 cd "$work/empty"

@@ -4,16 +4,11 @@
 set -euo pipefail
 
 game="$LF_BINARY_DIR/game/wildroam"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
 status=0
 (cd "$LF_SOURCE_DIR" && env -u DISPLAY timeout 60 "$game") >"$work/out" 2>"$work/err" || status=$?
-if [ "$status" -eq 0 ] || [ "$status" -eq 124 ]; then
-    echo "FAIL: without a display the game ended with status $status" >&2
-    cat "$work/err" >&2
-    exit 1
-fi
-[ -s "$work/err" ] || { echo "FAIL: nothing said on standard error" >&2; exit 1; }
-[ ! -s "$work/out" ] || { echo "FAIL: unexpected standard output" >&2; cat "$work/out" >&2; exit 1; }
+[ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "without a display the game ended with status $status"
+[ -s "$err" ] || fail "nothing said on standard error"
+[ ! -s "$out" ] || fail "unexpected standard output"
 echo "game_no_display: ok (status $status: $(head -n 1 "$work/err"))"

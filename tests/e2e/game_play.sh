@@ -8,76 +8,21 @@ source "$LF_SOURCE_DIR/scripts/xvfb-session.sh"
 
 game="$LF_BINARY_DIR/game/wildroam"
 xshot="$LF_BINARY_DIR/tools/xshot"
-work="$(mktemp -d)"
-out="$work/out"
-pid=""
+source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
-cleanup() {
-    if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi
-    lf_xvfb_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- standard output ---" >&2
-    od -c "$out" >&2 || true
-    echo "--- standard error ---" >&2
-    cat "$work/err" >&2 || true
+lf_on_fail() {
     if [ -n "${window:-}" ] && "$xshot" -w "$window" -o "$LF_BINARY_DIR/game_play_failure.png" 2>/dev/null; then
         echo "the window as it was: $LF_BINARY_DIR/game_play_failure.png" >&2
     fi
-    exit 1
 }
 
 # The expected picture, worked out from the sheets: which window pixel shows
 # the middle of each screen pixel, and the colour it should have there.
 cat >"$work/picture.py" <<'PY'
-import struct, sys, zlib
+import struct, sys
+from pngread import load_png
 
 ASSETS = sys.argv[1]
-
-def load_png(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat = 8, b""
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        pos += 12 + n
-        if kind == b"IHDR":
-            w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        elif kind == b"IEND":
-            break
-    assert depth == 8 and ctype in (2, 6) and interlace == 0, path
-    bpp = 4 if ctype == 6 else 3
-    raw, stride = zlib.decompress(idat), w * bpp
-    rows, prev, i = [], bytearray(stride), 0
-    for _ in range(h):
-        f, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-        i += 1 + stride
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = prev[x]
-            c = prev[x - bpp] if x >= bpp else 0
-            if f == 1: line[x] = (line[x] + a) & 255
-            elif f == 2: line[x] = (line[x] + b) & 255
-            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    def px(x, y):
-        if not (0 <= x < w and 0 <= y < h): return (0, 0, 0, 0)
-        o = x * bpp
-        r = rows[y]
-        return (r[o], r[o + 1], r[o + 2], r[o + 3] if bpp == 4 else 255)
-    return px
 
 def f32(v): return struct.unpack("f", struct.pack("f", v))[0]
 
@@ -130,7 +75,7 @@ creature="$(python3 -c 'import ctypes; print(ctypes.CDLL(None).rand() % 151 + 1)
 
 # Regions of the screen and what they show in a state of the game:
 #   NAME X0 Y0 X1 Y1 PLAYER_X PLAYER_Y ROW FRAME CREATURE_X CREATURE_Y
-python3 "$work/picture.py" "$LF_SOURCE_DIR/assets" "$work" "$creature" <<'REGIONS'
+PYTHONPATH="$LF_SOURCE_DIR/tests/e2e/lib" python3 "$work/picture.py" "$LF_SOURCE_DIR/assets" "$work" "$creature" <<'REGIONS'
 start 0 0 256 240 1 1 0 0 1 1
 right 16 16 48 32 2 1 2 0 1 1
 left 16 16 48 32 2 1 1 0 1 1
@@ -148,7 +93,7 @@ shows() { # NAME: the window shows the region as expected
 differs() { ! shows "$1"; }
 
 cd "$LF_SOURCE_DIR"
-"$game" >"$out" 2>"$work/err" &
+"$game" >"$out" 2>"$err" &
 pid=$!
 
 window="$(lf_find_window '^Lumenforge - Wildroam - FPS: [0-9]+$')" || fail "no window titled with the game's name and frame rate"

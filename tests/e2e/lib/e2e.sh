@@ -1,0 +1,37 @@
+# Shared set-up of the window tests; source it after xvfb-session.sh (or
+# without it, for tests that need no X server).
+#
+# Gives: $work (a scratch folder), $out and $err (where a test sends the
+# program's standard output and error), $pid (set it to a background
+# program's pid; it is killed on exit unless cleared), and
+#
+#   fail MESSAGE    print MESSAGE, the program's output and error, call
+#                   lf_on_fail if the test defines it, and exit 1
+#
+# An EXIT trap kills $pid, stops the private Xvfb and removes $work.
+
+work="$(mktemp -d)"
+out="$work/out"
+err="$work/err"
+pid=""
+
+lf_e2e_cleanup() {
+    if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi
+    if declare -F lf_xvfb_stop >/dev/null; then lf_xvfb_stop; fi
+    rm -rf "$work"
+}
+trap lf_e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$out" ]; then
+        echo "--- standard output ---" >&2
+        cat -A "$out" | head -n 40 >&2 || true
+    fi
+    if [ -s "$err" ]; then
+        echo "--- standard error ---" >&2
+        head -n 20 "$err" >&2 || true
+    fi
+    if declare -F lf_on_fail >/dev/null; then lf_on_fail || true; fi
+    exit 1
+}
