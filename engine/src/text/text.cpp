@@ -30,6 +30,24 @@ inline const v_2d<int>* Spacing(const std::vector<v_2d<int>>& table, int32_t c) 
     return i < table.size() ? &table[i] : nullptr;
 }
 
+// The sheet column a character's ink starts at, its row and its advance in
+// font pixels: the whole cell in fixed-width text (spacing null), the table's
+// columns in proportional text. False for a character the table lacks.
+struct Glyph {
+    int32_t x, y, width;
+};
+inline bool GlyphOf(int32_t c, const std::vector<v_2d<int>>* spacing, Glyph& glyph) {
+    const Cell o = CellOf(c);
+    if (spacing == nullptr) {
+        glyph = {o.x, o.y, nCell};
+        return true;
+    }
+    const v_2d<int>* g = Spacing(*spacing, c);
+    if (g == nullptr) return false;
+    glyph = {g->x + o.x, o.y, g->y};
+    return true;
+}
+
 // Plots the ink of `columns` sheet columns from (sheetX, sheetY) with the pen
 // at (px, py), each font pixel a scale x scale block. Pen arithmetic is in 64
 // bits so no scale can overflow it; positions wrap to 32 bits only for Draw.
@@ -66,17 +84,52 @@ void DrawText(Lumenforge& engine, const Sprite* sheet, const std::vector<v_2d<in
             sy += nCell * s;
         } else if (c == '\t') {
             sx += nTabPixels * s;
-        } else if (spacing == nullptr) {
-            const Cell o = CellOf(c);
-            PlotGlyph(engine, sheet, x + sx, y + sy, o.x, o.y, nCell, scale, col);
-            sx += nCell * s;
-        } else if (const v_2d<int>* g = Spacing(*spacing, c)) {
-            const Cell o = CellOf(c);
-            PlotGlyph(engine, sheet, x + sx, y + sy, g->x + o.x, o.y, g->y, scale, col);
-            sx += g->y * s;
+        } else if (Glyph g; GlyphOf(c, spacing, g)) {
+            PlotGlyph(engine, sheet, x + sx, y + sy, g.x, g.y, g.width, scale, col);
+            sx += g.width * s;
         }
     }
     engine.SetPixelMode(mode);
+}
+
+// Decal text: one partial decal of the font per visible character.
+void QueueText(Lumenforge& engine, Decal* font, const std::vector<v_2d<int>>* spacing, const v_2d<float>& pos,
+               const std::string& sText, Pixel col, const v_2d<float>& scale) {
+    v_2d<float> pen{0.0f, 0.0f};
+    for (const char ch : sText) {
+        const int32_t c = Code(ch);
+        if (c == '\n') {
+            pen.x = 0.0f;
+            pen.y += float(nCell) * scale.y;
+        } else if (c == '\t') {
+            pen.x += float(nTabPixels) * scale.x;
+        } else if (Glyph g; GlyphOf(c, spacing, g)) {
+            engine.DrawPartialDecal(pos + pen, font, {float(g.x), float(g.y)}, {float(g.width), float(nCell)}, scale,
+                                    col);
+            pen.x += float(g.width) * scale.x;
+        }
+    }
+}
+
+// The rotated forms move the pivot instead of the glyph: a glyph further along
+// the line has its top-left further from the pivot, so the pen goes down.
+void QueueRotatedText(Lumenforge& engine, Decal* font, const std::vector<v_2d<int>>* spacing, const v_2d<float>& pos,
+                      const std::string& sText, float fAngle, const v_2d<float>& center, Pixel col,
+                      const v_2d<float>& scale) {
+    v_2d<float> pen = center;
+    for (const char ch : sText) {
+        const int32_t c = Code(ch);
+        if (c == '\n') {
+            pen.x = center.x;
+            pen.y -= float(nCell);
+        } else if (c == '\t') {
+            pen.x -= float(nTabPixels);
+        } else if (Glyph g; GlyphOf(c, spacing, g)) {
+            engine.DrawPartialRotatedDecal(pos, font, fAngle, pen, {float(g.x), float(g.y)},
+                                           {float(g.width), float(nCell)}, scale, col);
+            pen.x -= float(g.width);
+        }
+    }
 }
 
 } // namespace
@@ -135,84 +188,22 @@ void Lumenforge::DrawStringProp(const v_2d<int>& pos, const std::string& sText, 
 
 void Lumenforge::DrawStringDecal(const v_2d<float>& pos, const std::string& sText, const Pixel col,
                                  const v_2d<float>& scale) {
-    Decal* font = fontRenderable.Decal();
-    v_2d<float> pen{0.0f, 0.0f};
-    for (const char ch : sText) {
-        const int32_t c = Code(ch);
-        if (c == '\n') {
-            pen.x = 0.0f;
-            pen.y += float(nCell) * scale.y;
-        } else if (c == '\t') {
-            pen.x += float(nTabPixels) * scale.x;
-        } else {
-            const Cell o = CellOf(c);
-            DrawPartialDecal(pos + pen, font, {float(o.x), float(o.y)}, {float(nCell), float(nCell)}, scale, col);
-            pen.x += float(nCell) * scale.x;
-        }
-    }
+    QueueText(*this, fontRenderable.Decal(), nullptr, pos, sText, col, scale);
 }
 
 void Lumenforge::DrawStringPropDecal(const v_2d<float>& pos, const std::string& sText, const Pixel col,
                                      const v_2d<float>& scale) {
-    Decal* font = fontRenderable.Decal();
-    v_2d<float> pen{0.0f, 0.0f};
-    for (const char ch : sText) {
-        const int32_t c = Code(ch);
-        if (c == '\n') {
-            pen.x = 0.0f;
-            pen.y += float(nCell) * scale.y;
-        } else if (c == '\t') {
-            pen.x += float(nTabPixels) * scale.x;
-        } else if (const v_2d<int>* g = Spacing(vGlyphSpacing, c)) {
-            const Cell o = CellOf(c);
-            DrawPartialDecal(pos + pen, font, {float(g->x + o.x), float(o.y)}, {float(g->y), float(nCell)}, scale,
-                             col);
-            pen.x += float(g->y) * scale.x;
-        }
-    }
+    QueueText(*this, fontRenderable.Decal(), &vGlyphSpacing, pos, sText, col, scale);
 }
-
-// The rotated forms move the pivot instead of the glyph: a glyph further along
-// the line has its top-left further from the pivot, so the pen goes down.
 
 void Lumenforge::DrawRotatedStringDecal(const v_2d<float>& pos, const std::string& sText, const float fAngle,
                                         const v_2d<float>& center, const Pixel col, const v_2d<float>& scale) {
-    Decal* font = fontRenderable.Decal();
-    v_2d<float> pen = center;
-    for (const char ch : sText) {
-        const int32_t c = Code(ch);
-        if (c == '\n') {
-            pen.x = center.x;
-            pen.y -= float(nCell);
-        } else if (c == '\t') {
-            pen.x -= float(nTabPixels);
-        } else {
-            const Cell o = CellOf(c);
-            DrawPartialRotatedDecal(pos, font, fAngle, pen, {float(o.x), float(o.y)}, {float(nCell), float(nCell)},
-                                    scale, col);
-            pen.x -= float(nCell);
-        }
-    }
+    QueueRotatedText(*this, fontRenderable.Decal(), nullptr, pos, sText, fAngle, center, col, scale);
 }
 
 void Lumenforge::DrawRotatedStringPropDecal(const v_2d<float>& pos, const std::string& sText, const float fAngle,
                                             const v_2d<float>& center, const Pixel col, const v_2d<float>& scale) {
-    Decal* font = fontRenderable.Decal();
-    v_2d<float> pen = center;
-    for (const char ch : sText) {
-        const int32_t c = Code(ch);
-        if (c == '\n') {
-            pen.x = center.x;
-            pen.y -= float(nCell);
-        } else if (c == '\t') {
-            pen.x -= float(nTabPixels);
-        } else if (const v_2d<int>* g = Spacing(vGlyphSpacing, c)) {
-            const Cell o = CellOf(c);
-            DrawPartialRotatedDecal(pos, font, fAngle, pen, {float(g->x + o.x), float(o.y)},
-                                    {float(g->y), float(nCell)}, scale, col);
-            pen.x -= float(g->y);
-        }
-    }
+    QueueRotatedText(*this, fontRenderable.Decal(), &vGlyphSpacing, pos, sText, fAngle, center, col, scale);
 }
 
 } // namespace quor
