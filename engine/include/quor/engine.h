@@ -300,7 +300,7 @@ protected:
     v_2d<float> vConsoleCharScale{1.0f, 2.0f};
     std::vector<std::string> vConsoleLines;
     std::list<std::string> lsCommandHistory;
-    std::list<std::string>::iterator itCommandHistory;
+    std::list<std::string>::iterator itCommandHistory = lsCommandHistory.end();
     bool bTextEntryEnabled = false;
     std::string sTextEntry;
     int32_t nTextEntryCursor = 0;
