@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   libpng-dev libx11-dev libgl-dev libgl1-mesa-dri libglx-mesa0
   libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-utils xauth python3
+  xvfb xdotool x11-utils xauth python3 procps
 )
 
 missing=()
@@ -26,4 +26,4 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo apt-get install -y -qq "${missing[@]}"
