@@ -47,8 +47,8 @@ def main():
     bg = load_png(ASSETS + "/background.png")
     ch = load_png(ASSETS + "/characters.png")
     cr = load_png(ASSETS + "/tamling/tamling151.png")
-    for spec in sys.stdin.read().splitlines():
-        name, *nums = spec.split()
+    for region in sys.stdin.read().splitlines():
+        name, *nums = region.split()
         x0, y0, x1, y1, plx, ply, row, frame, crx, cry = (int(v) for v in nums)
         points, want = [], []
         for y in range(y0, y1):

@@ -67,6 +67,26 @@ void PlotGlyph(Lumenforge& engine, const Sprite* sheet, int64_t px, int64_t py, 
         }
 }
 
+// Width and height in pixels of text at scale 1: fixed-width when spacing is
+// null, else proportional. A line is one cell high.
+v_2d<int> MeasureText(const std::vector<v_2d<int>>* spacing, const std::string& sText) {
+    v_2d<int> size{0, 1}, pos{0, 1};
+    for (const char ch : sText) {
+        const int32_t c = Code(ch);
+        if (c == '\n') {
+            pos.y++;
+            pos.x = 0;
+        } else if (c == '\t') {
+            pos.x += nTabPixels;
+        } else if (Glyph g; GlyphOf(c, spacing, g)) {
+            pos.x += g.width;
+        }
+        size.x = std::max(size.x, pos.x);
+        size.y = std::max(size.y, pos.y);
+    }
+    return {size.x, size.y * nCell};
+}
+
 // Software text: fixed-width when spacing is null, else proportional. The
 // pixel mode becomes MASK for opaque colours and ALPHA otherwise (a CUSTOM
 // mode stays), only for the duration of the call.
@@ -134,41 +154,9 @@ void QueueRotatedText(Lumenforge& engine, Decal* font, const std::vector<v_2d<in
 
 } // namespace
 
-v_2d<int> Lumenforge::GetTextSize(const std::string& s) {
-    v_2d<int> size{0, 1}, pos{0, 1};
-    for (const char ch : s) {
-        const int32_t c = Code(ch);
-        if (c == '\n') {
-            pos.y++;
-            pos.x = 0;
-        } else if (c == '\t') {
-            pos.x += nTabSizeInSpaces;
-        } else {
-            pos.x++;
-        }
-        size.x = std::max(size.x, pos.x);
-        size.y = std::max(size.y, pos.y);
-    }
-    return size * nCell;
-}
+v_2d<int> Lumenforge::GetTextSize(const std::string& s) { return MeasureText(nullptr, s); }
 
-v_2d<int> Lumenforge::GetTextSizeProp(const std::string& s) {
-    v_2d<int> size{0, 1}, pos{0, 1};
-    for (const char ch : s) {
-        const int32_t c = Code(ch);
-        if (c == '\n') {
-            pos.y++;
-            pos.x = 0;
-        } else if (c == '\t') {
-            pos.x += nTabPixels;
-        } else if (const v_2d<int>* g = Spacing(vGlyphSpacing, c)) {
-            pos.x += g->y;
-        }
-        size.x = std::max(size.x, pos.x);
-        size.y = std::max(size.y, pos.y);
-    }
-    return {size.x, size.y * nCell};
-}
+v_2d<int> Lumenforge::GetTextSizeProp(const std::string& s) { return MeasureText(&vGlyphSpacing, s); }
 
 void Lumenforge::DrawString(int32_t x, int32_t y, const std::string& sText, Pixel col, uint32_t scale) {
     DrawText(*this, fontRenderable.Sprite(), nullptr, x, y, sText, col, scale);
