@@ -290,6 +290,25 @@ TEST_F(Pack, WrongKeyFailsAndAddsNothing) {
     EXPECT_EQ(pack.mapEntries.count("kept"), 1u);
 }
 
+TEST_F(Pack, LoadMergesIntoEntriesAlreadyKnown) {
+    // Two entries under one path: the later one wins.
+    Bytes t;
+    PutLE(t, 2);
+    PutEntry(t, "a", 1, 4 + 30);
+    PutEntry(t, "a", 2, 4 + 30 + 1);
+    lftest::WriteBytes("dup.pak", RawPack(t, {'x', 'y', 'z'}));
+
+    quor::ResourcePack pack;
+    pack.mapEntries["kept"] = {5, 6};
+    pack.mapEntries["a"] = {7, 8};
+    ASSERT_TRUE(pack.LoadPack("dup.pak", ""));
+    ASSERT_EQ(pack.mapEntries.size(), 2u);
+    EXPECT_EQ(pack.mapEntries["kept"].nFileSize, 5u);
+    EXPECT_EQ(pack.mapEntries["kept"].nFileOffset, 6u);
+    quor::ResourceBuffer buf = pack.GetFileBuffer("a");
+    EXPECT_EQ(Contents(buf), (Bytes{'y', 'z'}));
+}
+
 TEST_F(Pack, SecondLoadOnAnOpenPackIsRefused) {
     lftest::WriteBytes("a.png", Filled(10, 1));
     lftest::WriteBytes("b.png", Filled(20, 2));
