@@ -33,10 +33,12 @@ void Lumenforge::DrawPartialSprite(int32_t x, int32_t y, Sprite* sprite, int32_t
             int32_t sy = sy0;
             for (int32_t j = 0; j < h; j++, sy += dy) {
                 const uint32_t by = uint32_t(y) + uint32_t(j) * scale;
-                // GetPixel has no side effects, so one read serves the whole block.
-                const Pixel p = sprite->GetPixel(ox + sx, oy + sy);
+                // Read afresh for every destination pixel: when the sprite is
+                // its own draw target, an earlier pixel of the block may have
+                // changed it (blending modes, custom functions, Draw overrides).
                 for (uint32_t is = 0; is < scale; is++)
-                    for (uint32_t js = 0; js < scale; js++) Draw(int32_t(bx + is), int32_t(by + js), p);
+                    for (uint32_t js = 0; js < scale; js++)
+                        Draw(int32_t(bx + is), int32_t(by + js), sprite->GetPixel(ox + sx, oy + sy));
             }
         }
     } else {

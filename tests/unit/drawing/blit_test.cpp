@@ -68,6 +68,20 @@ TEST_F(DrawingTest, ScaledBlocksAreWrittenColumnByColumn) {
     EXPECT_EQ(target.GetPixel(5, 5), src.GetPixel(0, 0));
 }
 
+TEST_F(DrawingTest, EnlargedBlocksReReadTheSourceForEveryPixel) {
+    // Drawn onto itself: the block's second pixel overwrites its own source,
+    // and the later pixels of the block must see that change.
+    quor::Sprite src = Numbered(2, 2);
+    engine.SetDrawTarget(&src);
+    engine.SetPixelMode([](int, int, const Pixel& s, const Pixel&) {
+        return Pixel(uint8_t(s.r + 10), s.g, s.b, s.a);
+    });
+    engine.DrawPartialSprite(0, -1, &src, 0, 0, 1, 1, 2, 0);
+    const Pixel before(0, 0, 7, 255), after(10, 0, 7, 255);
+    EXPECT_EQ(engine.plots, (std::vector<Plot>{{0, -1, before}, {0, 0, before}, {1, -1, after}, {1, 0, after}}));
+    EXPECT_EQ(src.GetPixel(1, 0), Pixel(20, 0, 7, 255));
+}
+
 TEST_F(DrawingTest, PartialSpriteCopiesTheRegionOneToOne) {
     quor::Sprite src = Numbered(64, 64);
     engine.DrawPartialSprite(10, 10, &src, 16, 32, 16, 16, 1, 0);
