@@ -280,6 +280,42 @@ TEST_F(FrameLoop, SuspendedTimeGivesTheApplicationZeroAndFreezesTheTitle) {
     EXPECT_EQ(f.platform->titles.size(), 1u);
 }
 
+TEST_F(FrameLoop, TextEntryAndConsoleRunInsideTheFrameAroundTheApplication) {
+    e.CreateLayer();
+    e.SetDrawTarget(uint8_t(1), false);
+    e.ConsoleShow(quor::Key::F1, true);
+    f.platform->onHandleEvents = [](quor::Lumenforge& eng, int frame) {
+        eng.quor_UpdateKeyState(quor::Key::A, frame == 1);
+        eng.quor_UpdateKeyState(quor::Key::F1, frame == 2);
+    };
+    std::string seen;
+    e.onUpdate = [&](float) {
+        seen = e.TextEntryGetString();
+        return true;
+    };
+
+    auto calls = Frame();
+
+    // This frame's key press is typed before the application runs, which is
+    // given no time while the console suspends it.
+    EXPECT_EQ(seen, "a");
+    EXPECT_EQ(e.updateTimes.back(), 0.0f);
+    // The console is queued on layer 0 in time to be drawn right after its quad.
+    EXPECT_EQ(e.GetDrawTarget(), e.vLayers[0].surface.Sprite());
+    EXPECT_EQ(e.nTargetLayer, 0);
+    ASSERT_FALSE(f.renderer->decals.empty());
+    EXPECT_EQ(f.renderer->decals.front().decal, nullptr); // the background
+    EXPECT_TRUE(InOrder(calls, {"DrawLayerQuad " + Tex(0), "DrawDecal", "DisplayFrame"}));
+
+    // The exit key closes it in the next frame's composition, drawing nothing.
+    calls = Frame();
+    EXPECT_FALSE(e.IsConsoleShowing());
+    EXPECT_FALSE(e.IsTextEntryEnabled());
+    EXPECT_FALSE(e.bConsoleSuspendTime);
+    EXPECT_EQ(Count(calls, "DrawDecal"), 0u);
+    EXPECT_EQ(e.TextEntryGetString(), "a");
+}
+
 class ScreenFollowsWindow : public HeadlessEngine {
 protected:
     void SetUp() override {
