@@ -344,6 +344,20 @@ TEST_F(RendererOGL10, DecalPrimitiveFollowsModeAndStructure) {
     }
 }
 
+TEST_F(RendererOGL10, DecalModeGoesThroughTheVirtualTable) {
+    // A renderer built on this one may change how modes become blend state.
+    struct OwnBlend : quor::Renderer_OGL10 {
+        std::vector<int> modes;
+        void SetDecalMode(const DecalMode& mode) override { modes.push_back(int(mode)); }
+    };
+    OwnBlend own;
+    own.DrawDecal(Instance(3, DecalStructure::FAN, DecalMode::ADDITIVE));
+    own.DrawDecal(Instance(3, DecalStructure::FAN, DecalMode::STENCIL));
+    EXPECT_EQ(own.modes, (std::vector<int>{int(DecalMode::ADDITIVE), int(DecalMode::STENCIL)}));
+    EXPECT_TRUE(std::none_of(gCalls.begin(), gCalls.end(),
+                             [](const std::string& s) { return s.rfind("BlendFunc", 0) == 0; }));
+}
+
 TEST_F(RendererOGL10, DrawsDecalVerticesWithTintsAndPerspectiveCoordinates) {
     Create();
     renderer.PrepareDrawing();
