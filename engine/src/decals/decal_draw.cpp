@@ -93,6 +93,25 @@ void SetWarpedQuad(DecalInstance& di, const v_2d<float>* p, const float q[4], co
     }
 }
 
+// The vector forms of the polygon decal: q from w (else 1), tints from the
+// colours times tint (else tint alone). The vectors know their sizes, so a
+// short companion vector is refused instead of being read past its end.
+void QueuePolygon(std::vector<LayerDesc>& layers, uint8_t target, Decal* decal, DecalMode mode,
+                  DecalStructure structure, const v_2d<float>& inv, const std::vector<v_2d<float>>& pos,
+                  const std::vector<v_2d<float>>& uv, const std::vector<float>* w, const std::vector<Pixel>* colours,
+                  Pixel tint) {
+    const size_t n = pos.size();
+    if (uv.size() < n || (w && w->size() < n) || (colours && colours->size() < n)) return;
+    DecalInstance* di = NewInstance(layers, target, decal, uint32_t(n), mode, structure);
+    if (!di) return;
+    for (size_t i = 0; i < n; i++) {
+        di->pos[i] = ToNdc(pos[i], inv);
+        di->uv[i] = uv[i];
+        if (w) di->w[i] = (*w)[i];
+        di->tint[i] = colours ? (*colours)[i] * tint : tint;
+    }
+}
+
 } // namespace
 
 void Lumenforge::DrawDecal(const v_2d<float>& pos, Decal* decal, const v_2d<float>& scale, const Pixel& tint) {
@@ -152,20 +171,10 @@ void Lumenforge::DrawExplicitDecal(Decal* decal, const v_2d<float>* pos, const v
     }
 }
 
-// The vector forms know their sizes, so a short companion vector is refused
-// instead of being read past its end.
-
 void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos,
                                   const std::vector<v_2d<float>>& uv, const Pixel tint) {
-    const size_t n = pos.size();
-    if (uv.size() < n) return;
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, decal, uint32_t(n), nDecalMode, nDecalStructure);
-    if (!di) return;
-    for (size_t i = 0; i < n; i++) {
-        di->pos[i] = ToNdc(pos[i], vInvScreenSize);
-        di->uv[i] = uv[i];
-        di->tint[i] = tint;
-    }
+    QueuePolygon(vLayers, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv, nullptr, nullptr,
+                 tint);
 }
 
 void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos,
@@ -178,44 +187,20 @@ void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& 
 void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos,
                                   const std::vector<v_2d<float>>& uv, const std::vector<Pixel>& colours,
                                   const Pixel tint) {
-    const size_t n = pos.size();
-    if (uv.size() < n || colours.size() < n) return;
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, decal, uint32_t(n), nDecalMode, nDecalStructure);
-    if (!di) return;
-    for (size_t i = 0; i < n; i++) {
-        di->pos[i] = ToNdc(pos[i], vInvScreenSize);
-        di->uv[i] = uv[i];
-        di->tint[i] = colours[i] * tint;
-    }
+    QueuePolygon(vLayers, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv, nullptr, &colours,
+                 tint);
 }
 
 void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos, const std::vector<float>& w,
                                   const std::vector<v_2d<float>>& uv, const Pixel tint) {
-    const size_t n = pos.size();
-    if (uv.size() < n || w.size() < n) return;
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, decal, uint32_t(n), nDecalMode, nDecalStructure);
-    if (!di) return;
-    for (size_t i = 0; i < n; i++) {
-        di->pos[i] = ToNdc(pos[i], vInvScreenSize);
-        di->uv[i] = uv[i];
-        di->w[i] = w[i];
-        di->tint[i] = tint;
-    }
+    QueuePolygon(vLayers, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv, &w, nullptr, tint);
 }
 
 void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos, const std::vector<float>& w,
                                   const std::vector<v_2d<float>>& uv, const std::vector<Pixel>& colours,
                                   const Pixel tint) {
-    const size_t n = pos.size();
-    if (uv.size() < n || w.size() < n || colours.size() < n) return;
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, decal, uint32_t(n), nDecalMode, nDecalStructure);
-    if (!di) return;
-    for (size_t i = 0; i < n; i++) {
-        di->pos[i] = ToNdc(pos[i], vInvScreenSize);
-        di->uv[i] = uv[i];
-        di->w[i] = w[i];
-        di->tint[i] = colours[i] * tint;
-    }
+    QueuePolygon(vLayers, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv, &w, &colours,
+                 tint);
 }
 
 void Lumenforge::DrawLineDecal(const v_2d<float>& pos1, const v_2d<float>& pos2, Pixel p) {
