@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "backends/backends.h"
 #include "recording_platform.h"
 #include "recording_renderer.h"
 
@@ -19,8 +20,7 @@ inline Fakes InstallFakes() {
     auto p = std::make_unique<RecordingPlatform>();
     auto r = std::make_unique<RecordingRenderer>();
     Fakes f{p.get(), r.get()};
-    quor::platform = std::move(p);
-    quor::renderer = std::move(r);
+    quor::backends::Install(quor::Platform::ptrLMF, std::move(p), std::move(r));
     return f;
 }
 

@@ -1,20 +1,13 @@
 #include <thread>
 
 #include "quor/engine.h"
-#include "quor/image_loader.h"
 #include "quor/platform.h"
 #include "quor/renderer.h"
 
-#include "backends/opengl10/renderer_ogl10.h"
-#include "backends/x11/platform_linux.h"
+#include "backends/backends.h"
 
 namespace quor {
 
-std::unique_ptr<Platform> platform;
-std::unique_ptr<Renderer> renderer;
-std::unique_ptr<ImageLoader> Sprite::loader;
-Lumenforge* Platform::ptrLMF = nullptr;
-Lumenforge* Renderer::ptrLMF = nullptr;
 std::atomic<bool> Lumenforge::bAtomActive{false};
 
 Lumenforge::Lumenforge() {
@@ -30,12 +23,8 @@ Lumenforge::~Lumenforge() {
 }
 
 void Lumenforge::quor_ConfigureSystem() {
-    Sprite::loader.reset();
-    Sprite::loader = std::make_unique<ImageLoader_LibPNG>();
-    platform = std::make_unique<Platform_Linux>();
-    renderer = std::make_unique<Renderer_OGL10>();
-    Platform::ptrLMF = this;
-    Renderer::ptrLMF = this;
+    // Loader, platform, renderer, then the back pointers: see backends.cpp.
+    backends::Install(this, *backends::Find(backends::Kind::Native));
 }
 
 ResultCode Lumenforge::Construct(int32_t screen_w, int32_t screen_h, int32_t pixel_w, int32_t pixel_h,

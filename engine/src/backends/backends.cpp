@@ -1,0 +1,62 @@
+#include "backends/backends.h"
+
+#include "backends/libpng/image_loader_libpng.h"
+#include "backends/opengl10/renderer_ogl10.h"
+#include "backends/x11/platform_linux.h"
+#include "quor/sprite.h"
+
+namespace quor {
+
+// The back ends live in these static owners until the process ends.
+std::unique_ptr<Platform> platform;
+std::unique_ptr<Renderer> renderer;
+std::unique_ptr<ImageLoader> Sprite::loader;
+Lumenforge* Platform::ptrLMF = nullptr;
+Lumenforge* Renderer::ptrLMF = nullptr;
+
+namespace backends {
+namespace {
+
+template <class Base, class Impl>
+std::unique_ptr<Base> make() {
+    return std::make_unique<Impl>();
+}
+
+const Entry table[] = {
+    {Kind::Native, "native", &make<Platform, Platform_Linux>, &make<Renderer, Renderer_OGL10>,
+     &make<ImageLoader, ImageLoader_LibPNG>},
+    // The headless back end fills in its platform and renderer here.
+    {Kind::Headless, "headless", nullptr, nullptr, &make<ImageLoader, ImageLoader_LibPNG>},
+};
+
+} // namespace
+
+const Entry* Find(Kind kind) {
+    for (const Entry& e : table)
+        if (e.kind == kind) return &e;
+    return nullptr;
+}
+
+const Entry* Find(std::string_view sName) {
+    for (const Entry& e : table)
+        if (sName == e.sName) return &e;
+    return nullptr;
+}
+
+bool Install(Lumenforge* lmf, const Entry& entry) {
+    if (!entry.fnPlatform || !entry.fnRenderer || !entry.fnImageLoader) return false;
+    Sprite::loader.reset();
+    Sprite::loader = entry.fnImageLoader();
+    Install(lmf, entry.fnPlatform(), entry.fnRenderer());
+    return true;
+}
+
+void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Renderer> r) {
+    if (p) platform = std::move(p);
+    if (r) renderer = std::move(r);
+    Platform::ptrLMF = lmf;
+    Renderer::ptrLMF = lmf;
+}
+
+} // namespace backends
+} // namespace quor
