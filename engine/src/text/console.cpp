@@ -67,10 +67,9 @@ void Lumenforge::UpdateTextEntry() {
         if (bConsoleShowing) {
             // Echoed through standard output so it lands in the console when captured.
             std::cout << '>' << sTextEntry << '\n';
-            // The handler may change the entry line; history keeps what was submitted.
-            std::string sCommand = sTextEntry;
-            if (OnConsoleCommand(sCommand)) {
-                lsCommandHistory.push_back(std::move(sCommand));
+            // The handler may rewrite the entry line; history keeps the line it leaves.
+            if (OnConsoleCommand(sTextEntry)) {
+                lsCommandHistory.push_back(sTextEntry);
                 itCommandHistory = lsCommandHistory.end();
             }
             sTextEntry.clear();

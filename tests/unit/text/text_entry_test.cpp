@@ -134,17 +134,19 @@ TEST_F(TextEntry, RejectedCommandIsEchoedAndClearedButNotRemembered) {
     EXPECT_EQ(e.ConsoleOut().str(), ">ls\n");
 }
 
-// A command handler that rewrites the entry line must not change what the
-// history remembers.
+// A command handler may rewrite the entry line on purpose (to expand an alias,
+// say): the history remembers the line as the handler left it.
 class RewritingEngine : public TextEngine {
 public:
-    bool OnConsoleCommand(const std::string&) override {
+    std::string sGiven;
+    bool OnConsoleCommand(const std::string& sCommand) override {
+        sGiven = sCommand;
         TextEntryEnable(true, "rewritten");
         return true;
     }
 };
 
-TEST(TextEntryHistory, KeepsTheSubmittedCommand) {
+TEST(TextEntryHistory, KeepsTheLineAsTheHandlerLeftIt) {
     RewritingEngine e;
     ASSERT_EQ(e.Construct(256, 240, 4, 4), quor::OK);
     InstallFakes();
@@ -155,7 +157,8 @@ TEST(TextEntryHistory, KeepsTheSubmittedCommand) {
     e.keyboardState[Key::ENTER].bPressed = true;
     e.UpdateTextEntry();
     e.ConsoleCaptureStdOut(false);
-    EXPECT_EQ(e.lsCommandHistory, std::list<std::string>{"go"});
+    EXPECT_EQ(e.sGiven, "go");
+    EXPECT_EQ(e.lsCommandHistory, std::list<std::string>{"rewritten"});
     EXPECT_EQ(e.TextEntryGetString(), "");
 }
 
