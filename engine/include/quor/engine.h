@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -18,11 +19,14 @@
 #include "quor/layer.h"
 #include "quor/lmfx.h"
 #include "quor/pixel.h"
+#include "quor/replay.h"
 #include "quor/result_code.h"
 #include "quor/sprite.h"
 #include "quor/v_2d.h"
 
 namespace quor {
+
+class Session;
 
 // A tab advances this many cells of the built-in font.
 constexpr int32_t nTabSizeInSpaces = 4;
@@ -241,6 +245,26 @@ public:
     void ConsoleCaptureStdOut(bool bCapture);
     void UpdateConsole();
 
+    // ---- Headless runs, recording and replay (call before Start) ----
+    // Runs without a display: a platform with no window and a renderer with no
+    // GL device replace the usual ones. Frames, callbacks, layers and decal
+    // queues work as with a window; nothing is shown.
+    void UseHeadlessBackend();
+    // Records the session into sFile: each frame's input, elapsed time and a
+    // hash of its picture. Call after the application name is set. FAIL when
+    // the file cannot be created; Start returns FAIL if the recording could
+    // not be completed.
+    ResultCode RecordTo(const std::string& sFile);
+    // Runs the recorded session again, the recorded input and frame times
+    // standing in for the platform's and the clock's, and compares each
+    // frame's picture hash. Call after the application name is set. FAIL, with
+    // the reason in GetReplayResult().sError, for a recording that is
+    // unreadable, damaged, truncated, newer than this engine or made by
+    // another program.
+    ResultCode ReplayFrom(const std::string& sFile);
+    // The outcome of ReplayFrom and the replay after Start.
+    const ReplayResult& GetReplayResult() const;
+
 protected:
     // True while the frame loop is to keep running; the only state the
     // starting thread and the engine thread share.
@@ -312,6 +336,15 @@ protected:
     bool bMouseOldState[nMouseButtons]{};
     HWButton mouseState[nMouseButtons]{};
     std::vector<LMFX*> vExtensions;
+
+private:
+    // Recording or replay in progress; null for an ordinary run.
+    std::shared_ptr<Session> pSession;
+    bool quor_SessionBeginFrame(float& fFrameTime);
+    void quor_SessionAfterEvents();
+    void quor_SessionCompose();
+    bool quor_SessionFinish();
+    bool quor_SessionAllowsResume() const;
 };
 
 } // namespace quor

@@ -14,4 +14,5 @@
 #include "quor/lmfx.h"
 #include "quor/platform.h"
 #include "quor/renderer.h"
+#include "quor/replay.h"
 #include "quor/engine.h"

@@ -36,11 +36,18 @@ void Lumenforge::quor_CoreUpdate() {
     tpFrameNow = std::chrono::system_clock::now();
     float fFrameTime = std::chrono::duration<float>(tpFrameNow - tpFramePrev).count();
     tpFramePrev = tpFrameNow;
+    // A replay's recorded time stands in for the clock's; it ends the run
+    // when the recording has no frame left.
+    if (pSession && !quor_SessionBeginFrame(fFrameTime)) {
+        bAtomActive = false;
+        return;
+    }
     fElapsedTime = fFrameTime;
     if (bConsoleSuspendTime) fFrameTime = 0.0f;
 
     // Events: the platform calls back into the quor_Update* members.
     platform->HandleSystemEvent();
+    if (pSession) quor_SessionAfterEvents();
 
     // Edges.
     ApplyEdges(keyboardState, bKeyOldState, bKeyNewState, 256);
@@ -85,6 +92,9 @@ void Lumenforge::quor_CoreUpdate() {
         vLayers[0].bDirty = true;
         vLayers[0].bVisible = true;
 
+        // What this frame draws, before the queues are emptied.
+        if (pSession) quor_SessionCompose();
+
         SetDecalMode(DecalMode::NORMAL);
         renderer->PrepareDrawing();
 
@@ -109,6 +119,8 @@ void Lumenforge::quor_CoreUpdate() {
             for (const DecalInstance& instance : layer.vDecalInstances) renderer->DrawDecal(instance);
             layer.vDecalInstances.clear();
         }
+    } else if (pSession) {
+        quor_SessionCompose();
     }
 
     renderer->DisplayFrame();

@@ -76,7 +76,8 @@ ResultCode Lumenforge::Start() {
 
     const bool bEngineRan = vLayers.size() > nLayersBefore;
     const ResultCode cleanUp = platform->ApplicationCleanUp();
-    return (bEngineRan && cleanUp == OK) ? OK : FAIL;
+    const bool bSessionDone = !pSession || quor_SessionFinish();
+    return (bEngineRan && cleanUp == OK && bSessionDone) ? OK : FAIL;
 }
 
 void Lumenforge::EngineThread() {
@@ -103,7 +104,8 @@ void Lumenforge::EngineThread() {
     while (bAtomActive) {
         while (bAtomActive) quor_CoreUpdate();
         // The application may refuse the stop and resume the loop.
-        if (!OnUserDestroy()) bAtomActive = true;
+        // A replay stops for good once its recording is used up.
+        if (!OnUserDestroy() && (!pSession || quor_SessionAllowsResume())) bAtomActive = true;
     }
 
     platform->ThreadCleanUp();
