@@ -1,5 +1,7 @@
 #include "backends/backends.h"
 
+#include "backends/headless/platform_headless.h"
+#include "backends/headless/renderer_headless.h"
 #include "backends/libpng/image_loader_libpng.h"
 #include "backends/opengl10/renderer_ogl10.h"
 #include "backends/x11/platform_linux.h"
@@ -25,8 +27,8 @@ std::unique_ptr<Base> make() {
 const Entry table[] = {
     {Kind::Native, "native", &make<Platform, Platform_Linux>, &make<Renderer, Renderer_OGL10>,
      &make<ImageLoader, ImageLoader_LibPNG>},
-    // The headless back end fills in its platform and renderer here.
-    {Kind::Headless, "headless", nullptr, nullptr, &make<ImageLoader, ImageLoader_LibPNG>},
+    {Kind::Headless, "headless", &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
+     &make<ImageLoader, ImageLoader_LibPNG>},
 };
 
 } // namespace

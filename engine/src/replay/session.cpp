@@ -4,11 +4,8 @@
 
 #include "quor/engine.h"
 #include "quor/image_loader.h"
-#include "quor/platform.h"
-#include "quor/renderer.h"
 
-#include "backends/headless/platform_headless.h"
-#include "backends/headless/renderer_headless.h"
+#include "backends/backends.h"
 
 namespace quor {
 
@@ -19,12 +16,7 @@ constexpr std::streamoff nMaxRecordingSize = std::streamoff(1) << 30;
 
 } // namespace
 
-void Lumenforge::UseHeadlessBackend() {
-    platform = std::make_unique<Platform_Headless>();
-    renderer = std::make_unique<Renderer_Headless>();
-    Platform::ptrLMF = this;
-    Renderer::ptrLMF = this;
-}
+void Lumenforge::UseHeadlessBackend() { backends::Install(this, *backends::Find(backends::Kind::Headless)); }
 
 ResultCode Lumenforge::RecordTo(const std::string& sFile) {
     auto session = std::make_shared<Session>(Session::Mode::RECORD);
