@@ -5,3 +5,7 @@ foreach(tool xshot xclose)
     target_link_libraries(${tool} PRIVATE X11::X11)
   endif()
 endforeach()
+# The screenshot tool writes its PNG through the engine's own loader.
+if(TARGET xshot)
+  target_include_directories(xshot PRIVATE ${PROJECT_SOURCE_DIR}/engine/src)
+endif()

@@ -19,6 +19,8 @@
 
 #include <quor/lumenforge.h>
 
+#include "backends/libpng/image_loader_libpng.h"
+
 namespace {
 
 int Usage() {

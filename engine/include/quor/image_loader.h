@@ -17,11 +17,4 @@ public:
     virtual ResultCode SaveImageResource(Sprite* spr, const std::string& sImageFile) = 0;
 };
 
-// PNG through libpng: every image becomes 8-bit RGBA; saving writes 8-bit RGBA.
-class ImageLoader_LibPNG : public ImageLoader {
-public:
-    ResultCode LoadImageResource(Sprite* spr, const std::string& sImageFile, ResourcePack* pack) override;
-    ResultCode SaveImageResource(Sprite* spr, const std::string& sImageFile) override;
-};
-
 } // namespace quor

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -33,8 +31,5 @@ public:
 };
 
 extern std::unique_ptr<Platform> platform;
-
-// X keysym -> Key value; filled when the window is created.
-extern std::map<uint64_t, uint8_t> mapKeys;
 
 } // namespace quor

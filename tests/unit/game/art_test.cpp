@@ -6,6 +6,8 @@
 
 #include <quor/lumenforge.h>
 
+#include "backends/libpng/image_loader_libpng.h"
+
 // The sheets in assets/ as the game reads them: the cells it uses are where
 // it looks for them, drawn in MASK mode (so alpha is all or nothing), and no
 // two pictures of a set are the same.

@@ -5,6 +5,8 @@
 
 #include "game_fixture.h"
 
+#include "backends/libpng/image_loader_libpng.h"
+
 namespace {
 
 using gametest::makeGame;

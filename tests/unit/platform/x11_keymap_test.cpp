@@ -160,20 +160,17 @@ TEST(X11Events, ReachTheEngineCallbacks) {
     }
 }
 
-TEST(X11Events, KeysMissingFromTheTableDriveNoneAndAreAdded) {
-    auto keys = FilledMap();
+TEST(X11Events, KeysMissingFromTheTableDriveNoneAndLeaveTheTableAlone) {
+    const auto keys = FilledMap();
     Recorder r;
     quor::x11::DispatchEvent(r, KeyEvent(Event::KEY_PRESS, XF86XK_AudioPlay, XF86XK_AudioPlay), keys);
     quor::x11::DispatchEvent(r, KeyEvent(Event::KEY_RELEASE, XF86XK_AudioPlay, XF86XK_AudioPlay), keys);
-    EXPECT_EQ(r.calls, (std::vector<std::string>{Key_(Key::NONE, true), Key_(Key::NONE, true),
-                                                 Key_(Key::NONE, false), Key_(Key::NONE, false)}));
-    EXPECT_EQ(keys.size(), 101u);
-    EXPECT_EQ(keys.at(XF86XK_AudioPlay), uint8_t(Key::NONE));
-
-    // Shift+letter adds the upper-case keysym too.
     quor::x11::DispatchEvent(r, KeyEvent(Event::KEY_PRESS, XK_q, XK_Q), keys);
-    EXPECT_EQ(keys.at(XK_Q), uint8_t(Key::NONE));
-    EXPECT_EQ(keys.size(), 102u);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{Key_(Key::NONE, true), Key_(Key::NONE, true),
+                                                 Key_(Key::NONE, false), Key_(Key::NONE, false),
+                                                 Key_(Key::Q, true), Key_(Key::NONE, true)}));
 }
+
+TEST(X11KeyMap, TheBackEndsTableIsTheFilledOne) { EXPECT_EQ(quor::mapKeys, FilledMap()); }
 
 } // namespace

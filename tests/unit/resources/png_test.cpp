@@ -4,6 +4,8 @@
 #include <quor/resource_pack.h>
 #include <quor/sprite.h>
 
+#include "backends/libpng/image_loader_libpng.h"
+
 #include "alloc_tracker.h"
 #include "test_files.h"
 

@@ -3,6 +3,8 @@
 #include <quor/image_loader.h>
 #include <quor/sprite.h>
 
+#include "backends/libpng/image_loader_libpng.h"
+
 #include <climits>
 #include <cmath>
 #include <limits>

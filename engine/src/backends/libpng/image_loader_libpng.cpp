@@ -7,19 +7,27 @@
 #include <new>
 #include <vector>
 
-#include "quor/image_loader.h"
+#include <png.h>
+
 #include "quor/resource_pack.h"
 #include "quor/sprite.h"
 
 namespace quor {
+namespace {
 
+// libpng read callback for pack entries: the I/O pointer is a std::istream.
+// A short read is a libpng error, so a cut-off entry fails instead of
+// decoding whatever happened to be in the buffer.
 void pngReadStream(png_structp png, png_bytep data, png_size_t length) {
     auto* is = static_cast<std::istream*>(png_get_io_ptr(png));
     if (is == nullptr || !is->read(reinterpret_cast<char*>(data), std::streamsize(length)))
         png_error(png, "unexpected end of stream");
 }
 
-namespace {
+// Limits checked before any pixel memory is allocated, so that a hostile
+// header cannot ask for more memory than any sprite of ours would need.
+constexpr uint32_t nPngMaxSide = 1u << 15;
+constexpr uint64_t nPngMaxPixels = uint64_t(1) << 26;
 
 // libpng reports errors by longjmp. Everything a jump could skip lives in
 // these plain records, and the functions that call setjmp hold no C++ objects

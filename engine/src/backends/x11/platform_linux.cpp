@@ -13,8 +13,6 @@
 
 namespace quor {
 
-std::map<uint64_t, uint8_t> mapKeys;
-
 namespace {
 
 constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
@@ -162,7 +160,6 @@ ResultCode Platform_Linux::CreateWindowPane(const v_2d<int>& vWindowPos, v_2d<in
         vWindowSize.y = actual.height;
     }
 
-    x11::FillKeyMap(mapKeys);
     return OK;
 }
 

@@ -65,3 +65,13 @@ void FillKeyMap(std::map<uint64_t, uint8_t>& keys) {
 }
 
 } // namespace quor::x11
+
+namespace quor {
+
+const std::map<uint64_t, uint8_t> mapKeys = [] {
+    std::map<uint64_t, uint8_t> keys;
+    x11::FillKeyMap(keys);
+    return keys;
+}();
+
+} // namespace quor
