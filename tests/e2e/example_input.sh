@@ -4,10 +4,10 @@
 # input_echo example reports them.
 set -euo pipefail
 
-source "$LF_SOURCE_DIR/scripts/xvfb-session.sh"
+source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 
 echo_bin="$LF_BINARY_DIR/examples/input_echo"
-xclose="$LF_BINARY_DIR/tools/xclose"
+xclose="$LF_BINARY_DIR/tests/tools/xclose"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
 # Lines after the mark are the answer to what was done since.

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 LF_XVFB_ARGS="-extension GLX"
-source "$LF_SOURCE_DIR/scripts/xvfb-session.sh"
+source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 

@@ -5,11 +5,11 @@
 # a clean failure without a display.
 set -euo pipefail
 
-source "$LF_SOURCE_DIR/scripts/xvfb-session.sh"
+source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 
 tour="$LF_BINARY_DIR/examples/tour"
-xshot="$LF_BINARY_DIR/tools/xshot"
-xclose="$LF_BINARY_DIR/tools/xclose"
+xshot="$LF_BINARY_DIR/tests/tools/xshot"
+xclose="$LF_BINARY_DIR/tests/tools/xclose"
 shots="$LF_BINARY_DIR/e2e-shots"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 

@@ -5,11 +5,11 @@
 # with nothing leaked: the sheets it holds are released however it stops).
 set -euo pipefail
 
-source "$LF_SOURCE_DIR/scripts/xvfb-session.sh"
+source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 
 game="$LF_BINARY_DIR/game/wildroam"
-xshot="$LF_BINARY_DIR/tools/xshot"
-xclose="$LF_BINARY_DIR/tools/xclose"
+xshot="$LF_BINARY_DIR/tests/tools/xshot"
+xclose="$LF_BINARY_DIR/tests/tools/xclose"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
 mkdir "$work/empty"

@@ -4,10 +4,10 @@
 # Space (standard output), and Escape ending the program with status 0.
 set -euo pipefail
 
-source "$LF_SOURCE_DIR/scripts/xvfb-session.sh"
+source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 
 game="$LF_BINARY_DIR/game/wildroam"
-xshot="$LF_BINARY_DIR/tools/xshot"
+xshot="$LF_BINARY_DIR/tests/tools/xshot"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
 lf_on_fail() {

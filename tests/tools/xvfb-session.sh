@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A private virtual X server for window tests.
 #
-#   source scripts/xvfb-session.sh      start Xvfb on a free display, export
+#   source tests/tools/xvfb-session.sh      start Xvfb on a free display, export
 #                                       DISPLAY; it stops when the shell exits
-#   bash scripts/xvfb-session.sh CMD..  run CMD under a private Xvfb and exit
+#   bash tests/tools/xvfb-session.sh CMD..  run CMD under a private Xvfb and exit
 #                                       with CMD's status
 #
 # The screen is 1280x1024x24 (LF_XVFB_SCREEN overrides it); LF_XVFB_ARGS
