@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
     const quor::ResultCode started = game.Start();
     const quor::ReplayResult& r = game.GetReplayResult();
     if (started == quor::OK && r.AllMatched()) {
-        std::fprintf(stderr, "wildroam-replay: %llu frames replayed, all matched\n",
-                     static_cast<unsigned long long>(r.nFramesReplayed));
+        std::fprintf(stderr, "wildroam-replay: %llu frames (%.1f s of play) replayed, all matched\n",
+                     static_cast<unsigned long long>(r.nFramesReplayed), r.fRecordedTime);
         return 0;
     }
     std::fprintf(stderr, "wildroam-replay: frame %llu differs from the recording (%llu of %llu frames replayed, %llu differ)%s%s\n",

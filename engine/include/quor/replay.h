@@ -13,6 +13,8 @@ struct ReplayResult {
     // The program that made the recording (its application name).
     std::string sProgram;
     uint64_t nFramesRecorded = 0;
+    // Seconds of play the recording holds: the sum of its frame times.
+    double fRecordedTime = 0.0;
     uint64_t nFramesReplayed = 0;
     // The first frame (counted from 1) whose picture differs from the
     // recorded one; a replay that stops before the recording ends, or runs on

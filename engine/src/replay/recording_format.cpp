@@ -214,6 +214,7 @@ bool RecordingReader::Open(const uint8_t* data, size_t size) {
     pData = data;
     nSize = size;
     nFrames = 0;
+    fSeconds = 0.0;
     nVersion = 0;
     sProgram.clear();
     sError.clear();
@@ -262,6 +263,7 @@ bool RecordingReader::Open(const uint8_t* data, size_t size) {
             sError = "is damaged: frame " + std::to_string(n + 1) + ": " + why;
             return false;
         }
+        fSeconds += double(frame.fElapsedTime);
         ++n;
     }
     if (n != nDeclared) {

@@ -136,6 +136,8 @@ public:
     const std::string& Program() const { return sProgram; }
     uint64_t Frames() const { return nFrames; }
     uint16_t Version() const { return nVersion; }
+    // The sum of the frame times.
+    double Seconds() const { return fSeconds; }
 
     // The next frame into frame (which must hold the frame before it, or be
     // fresh for the first). False once every frame has been read.
@@ -152,6 +154,7 @@ private:
     size_t nAt = 0;
     uint64_t nRead = 0;
     uint64_t nFrames = 0;
+    double fSeconds = 0.0;
     uint16_t nVersion = 0;
     std::string sProgram;
     std::string sError;

@@ -52,6 +52,7 @@ ResultCode Lumenforge::ReplayFrom(const std::string& sFile) {
     if (!reader.Open(session->data.data(), session->data.size())) return refuse(reader.Error());
     result.sProgram = reader.Program();
     result.nFramesRecorded = reader.Frames();
+    result.fRecordedTime = reader.Seconds();
     if (reader.Program() != sAppName)
         return refuse("was made by '" + reader.Program() + "', not by '" + sAppName + "'");
     pSession = std::move(session);

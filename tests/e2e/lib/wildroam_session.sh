@@ -1,0 +1,41 @@
+# Plays Wildroam through synthetic keys, for the recording tests. Source it
+# after xvfb-session.sh; needs a focused game window.
+#
+#   lf_play_wildroam WINDOW [long]
+#
+# Steps right, turns left to face the creature under the start tile, catches
+# it (Space), sends the new one elsewhere (O), walks into the top and left
+# edges and down into a wall, tries Space at a few places and quits with
+# Escape. "long" adds wandering so the session lasts more than 20 seconds.
+
+lf_key() { # KEY SECONDS: hold KEY, then let go and idle a little
+    xdotool keydown "$1" sleep "$2" keyup "$1" sleep 0.25
+}
+
+lf_play_wildroam() {
+    local window="$1" long="${2:-}"
+    sleep 0.5
+    lf_key d 0.15          # one step right, to (2, 1)
+    lf_key a 0.1           # the creature's tile blocks: only a turn
+    lf_key space 0.1       # "(1, 1)" and a catch
+    lf_key o 0.1           # the next creature goes elsewhere
+    lf_key w 0.6           # up to the top edge and against it
+    lf_key a 0.8           # left to the edge and against it
+    lf_key space 0.1       # facing off the map
+    lf_key s 2.6           # down the first column into the wall at (0, 10)
+    lf_key space 0.1
+    if [ -n "$long" ]; then
+        local i
+        for i in 1 2 3; do
+            lf_key d 1.2
+            lf_key w 0.7
+            lf_key space 0.1
+            lf_key o 0.1
+            lf_key s 0.9
+            lf_key a 1.1
+            lf_key space 0.1
+        done
+        sleep 1
+    fi
+    xdotool keydown Escape sleep 0.1 keyup Escape
+}
