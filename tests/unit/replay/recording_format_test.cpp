@@ -1,0 +1,238 @@
+// The recording file: what goes in comes out, a quiet frame costs little, and
+// every way a file can be wrong is refused with a one-line reason before any
+// frame is handed out.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <quor/key.h>
+
+#include "replay/recording_format.h"
+
+namespace {
+
+using quor::DecodeRecording;
+using quor::EncodeRecording;
+using quor::RecordedFrame;
+using quor::RecordingReader;
+
+// Four frames touching every field: keys held across frames, buttons, the
+// pointer, a wheel notch, focus, a window change, a pending resize, a drop
+// and a close request.
+std::vector<RecordedFrame> SampleFrames() {
+    std::vector<RecordedFrame> frames(4);
+    RecordedFrame& a = frames[0];
+    a.bKeys[quor::D] = true;
+    a.bKeyFocus = true;
+    a.window = {{1024, 960}, {0, 0}, {0, 0}, {1024, 959}, {4, 4}, {4, 4}};
+    a.fElapsedTime = 0.016f;
+    a.nHash = 0x0123456789ABCDEFull;
+
+    RecordedFrame& b = frames[1] = a;
+    b.bKeys[quor::SPACE] = true;
+    b.nButtons = 0x05;
+    b.vMousePos = {-3, 239};
+    b.vWindowMouse = {-12, 958};
+    b.nWheel = -240;
+    b.bMouseFocus = true;
+    b.fElapsedTime = 0.25f;
+    b.nHash = ~0ull;
+
+    RecordedFrame& c = frames[2] = b;
+    c.bKeys[quor::D] = false;
+    c.bKeys[255] = true;
+    c.nWheel = 0;
+    c.window.vWindowSize = {1200, 960};
+    c.window.vViewportPos = {88, 0};
+    c.bResizePending = true;
+    c.bDropped = true;
+    c.vDropPoint = {10, 20};
+    c.vDroppedFiles = {"/tmp/a.png", "", "b c"};
+    c.fElapsedTime = 0.0f;
+
+    RecordedFrame& d = frames[3] = c;
+    d.bResizePending = false;
+    d.bDropped = false;
+    d.vDroppedFiles.clear();
+    d.bClose = true;
+    d.fElapsedTime = 1.0e-6f;
+    d.nHash = 0;
+    return frames;
+}
+
+void ExpectSameFrame(const RecordedFrame& want, const RecordedFrame& got, size_t n) {
+    SCOPED_TRACE("frame " + std::to_string(n + 1));
+    EXPECT_EQ(want.bKeys, got.bKeys);
+    EXPECT_EQ(want.nButtons, got.nButtons);
+    EXPECT_EQ(want.vMousePos.x, got.vMousePos.x);
+    EXPECT_EQ(want.vMousePos.y, got.vMousePos.y);
+    EXPECT_EQ(want.vWindowMouse.x, got.vWindowMouse.x);
+    EXPECT_EQ(want.vWindowMouse.y, got.vWindowMouse.y);
+    EXPECT_EQ(want.nWheel, got.nWheel);
+    EXPECT_EQ(want.bKeyFocus, got.bKeyFocus);
+    EXPECT_EQ(want.bMouseFocus, got.bMouseFocus);
+    EXPECT_FALSE(want.window != got.window);
+    EXPECT_EQ(want.bResizePending, got.bResizePending);
+    EXPECT_EQ(want.bClose, got.bClose);
+    EXPECT_EQ(want.bDropped, got.bDropped);
+    if (want.bDropped) {
+        EXPECT_EQ(want.vDropPoint.x, got.vDropPoint.x);
+        EXPECT_EQ(want.vDropPoint.y, got.vDropPoint.y);
+    }
+    EXPECT_EQ(want.vDroppedFiles, got.vDroppedFiles);
+    EXPECT_EQ(want.fElapsedTime, got.fElapsedTime);
+    EXPECT_EQ(want.nHash, got.nHash);
+}
+
+std::vector<uint8_t> SampleFile() { return EncodeRecording("Sample", SampleFrames()); }
+
+// The same bytes with the trailing checksum made to match again.
+void Reseal(std::vector<uint8_t>& file) {
+    const uint64_t sum = quor::RecordingChecksum(file.data(), file.size() - 8);
+    for (int i = 0; i < 8; ++i) file[file.size() - 8 + size_t(i)] = uint8_t(sum >> (8 * i));
+}
+
+std::string Refusal(const std::vector<uint8_t>& file) {
+    RecordingReader reader;
+    if (reader.Open(file.data(), file.size())) return "";
+    return reader.Error();
+}
+
+TEST(RecordingFormat, EveryFieldComesBackAsItWasRecorded) {
+    const std::vector<RecordedFrame> frames = SampleFrames();
+    const std::vector<uint8_t> file = SampleFile();
+    std::string program, error;
+    std::vector<RecordedFrame> got;
+    ASSERT_TRUE(DecodeRecording(file.data(), file.size(), program, got, error)) << error;
+    EXPECT_EQ(program, "Sample");
+    ASSERT_EQ(got.size(), frames.size());
+    for (size_t n = 0; n < frames.size(); ++n) ExpectSameFrame(frames[n], got[n], n);
+}
+
+TEST(RecordingFormat, TheFileWriterWritesWhatTheEncoderMakes) {
+    const std::string path = ::testing::TempDir() + "writer_test.rec";
+    {
+        quor::RecordingWriter writer;
+        ASSERT_TRUE(writer.Open(path));
+        writer.Begin("Sample");
+        for (const RecordedFrame& f : SampleFrames()) writer.Add(f);
+        EXPECT_EQ(writer.Frames(), 4u);
+        ASSERT_TRUE(writer.Finish());
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, SampleFile());
+    std::remove(path.c_str());
+
+    quor::RecordingWriter nowhere;
+    EXPECT_FALSE(nowhere.Open(::testing::TempDir() + "no/such/folder/x.rec"));
+}
+
+TEST(RecordingFormat, AQuietFrameCostsItsTimeAndHashAndOneByte) {
+    std::vector<RecordedFrame> frames(2, SampleFrames()[0]);
+    const size_t one = EncodeRecording("", {frames[0]}).size();
+    const size_t two = EncodeRecording("", frames).size();
+    EXPECT_EQ(two - one, 1u + 4u + 8u);
+}
+
+TEST(RecordingFormat, ReaderHandsOutFramesOneByOneAndRewinds) {
+    const std::vector<uint8_t> file = SampleFile();
+    RecordingReader reader;
+    ASSERT_TRUE(reader.Open(file.data(), file.size()));
+    EXPECT_EQ(reader.Frames(), 4u);
+    EXPECT_NEAR(reader.Seconds(), 0.016 + 0.25 + 0.0 + 1.0e-6, 1e-6);
+    RecordedFrame f;
+    int n = 0;
+    while (reader.Next(f)) ++n;
+    EXPECT_EQ(n, 4);
+    EXPECT_TRUE(f.bClose);
+    reader.Rewind();
+    RecordedFrame first;
+    ASSERT_TRUE(reader.Next(first));
+    ExpectSameFrame(SampleFrames()[0], first, 0);
+}
+
+TEST(RecordingFormat, AnEmptySessionIsARecordingWithNoFrames) {
+    const std::vector<uint8_t> file = EncodeRecording("", {});
+    EXPECT_EQ(file.size(), quor::nRecordingMinSize);
+    RecordingReader reader;
+    ASSERT_TRUE(reader.Open(file.data(), file.size())) << reader.Error();
+    RecordedFrame f;
+    EXPECT_FALSE(reader.Next(f));
+}
+
+// Any single damaged byte, and any cut, is refused: the checksum covers every
+// byte before it, and the checksum's own bytes must match.
+TEST(RecordingFormat, EveryFlippedByteAndEveryCutIsRefused) {
+    const std::vector<uint8_t> good = SampleFile();
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (uint8_t mask : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xFF)}) {
+            std::vector<uint8_t> bad = good;
+            bad[at] ^= mask;
+            const std::string why = Refusal(bad);
+            EXPECT_FALSE(why.empty()) << "byte " << at << " ^ " << int(mask);
+            EXPECT_EQ(why.find('\n'), std::string::npos);
+        }
+    }
+    for (size_t keep = 0; keep < good.size(); ++keep) {
+        const std::vector<uint8_t> cut(good.begin(), good.begin() + std::ptrdiff_t(keep));
+        EXPECT_FALSE(Refusal(cut).empty()) << "cut to " << keep << " bytes";
+    }
+}
+
+// Files whose checksum matches but whose contents are wrong: the reason
+// names what is wrong.
+TEST(RecordingFormat, SealedButWrongFilesAreRefusedWithTheirReason) {
+    const std::vector<uint8_t> good = SampleFile();
+    const size_t firstFrame = 6 + 2 + 1 + 6; // magic, version, name "Sample"
+    struct Case {
+        const char* name;
+        void (*edit)(std::vector<uint8_t>&, size_t);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a newer format version", [](std::vector<uint8_t>& f, size_t) { f[6] = 2; }, "newer than the version 1"},
+        {"format version 0", [](std::vector<uint8_t>& f, size_t) { f[6] = 0; }, "version 0"},
+        {"an unknown change flag",
+         [](std::vector<uint8_t>& f, size_t at) { f[at] |= 0x80, f.insert(f.begin() + std::ptrdiff_t(at) + 1, 0x7F); },
+         "unknown change flags"},
+        {"a frame count that does not match",
+         [](std::vector<uint8_t>& f, size_t) { f[f.size() - 16] = 9; }, "holds 4 frames but says 9"},
+        {"a name longer than the file",
+         [](std::vector<uint8_t>& f, size_t) { f[8] = 0xFF, f.insert(f.begin() + 9, 0x7F); }, "program name"},
+        {"a frame cut short",
+         [](std::vector<uint8_t>& f, size_t) { f.erase(f.end() - 17); }, "frame 4"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = good;
+        c.edit(bad, firstFrame);
+        Reseal(bad);
+        const std::string why = Refusal(bad);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+    }
+
+    const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
+    EXPECT_EQ(Refusal(text), "is not a session recording");
+}
+
+// Lengths inside the file are checked against the bytes that remain, so a
+// huge declared length is refused rather than allocated.
+TEST(RecordingFormat, DeclaredLengthsBeyondTheFileAreRefused) {
+    RecordedFrame f;
+    f.bDropped = true;
+    f.vDroppedFiles = {"x"};
+    std::vector<uint8_t> file = EncodeRecording("", {f});
+    // Frame: flags (2 bytes, the drop flag is bit 8), point (2), count (1), length (1), "x".
+    const size_t count = 6 + 2 + 1 + 2 + 2;
+    file[count] = 0xFF;
+    file.insert(file.begin() + std::ptrdiff_t(count) + 1, {0xFF, 0xFF, 0xFF, 0x0F});
+    Reseal(file);
+    EXPECT_NE(Refusal(file).find("more dropped files than bytes"), std::string::npos) << Refusal(file);
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+// Record and replay through the engine's own calls, with a small program that
+// is not the game: it paints with the mouse on a back layer, draws a cursor
+// and decals (one spinning with the frame time) on layer 0, and stops on
+// Escape. The recording run takes its input from a scripted fake platform;
+// the replay runs on the headless back end.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <quor/lumenforge.h>
+
+#include "headless.h"
+
+namespace {
+
+class Doodle : public quor::Lumenforge {
+public:
+    explicit Doodle(std::string name = "Doodle") { sAppName = std::move(name); }
+
+    std::vector<float> times;  // frame times OnUserUpdate was given
+    int frames = 0;
+    int markFrame = 0;         // draws one extra pixel in this frame
+    int refuseStops = 0;       // OnUserDestroy refuses this many stops
+    int destroyCalls = 0;
+
+    bool OnUserCreate() override {
+        brush = std::make_unique<quor::Renderable>();
+        brush->Create(3, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) brush->Sprite()->SetPixel(x, y, quor::Pixel(uint8_t(80 * x), uint8_t(80 * y), 200));
+        EnableLayer(uint8_t(CreateLayer()), true);
+        return true;
+    }
+
+    bool OnUserUpdate(float dt) override {
+        ++frames;
+        times.push_back(dt);
+        angle += dt * 50.0f;
+        radius += GetMouseWheel() / 120;
+
+        SetDrawTarget(uint8_t(1));
+        if (GetMouse(quor::Mouse::LEFT).bHeld) FillCircle(GetMousePos(), radius, quor::YELLOW);
+        SetDrawTarget(nullptr);
+        Clear(quor::BLANK);
+        DrawLine(GetMouseX() - 2, GetMouseY(), GetMouseX() + 2, GetMouseY(), quor::WHITE);
+        if (frames == markFrame) Draw(0, 0, quor::RED);
+        DrawDecal({float(GetMouseX()), float(GetMouseY())}, brush->Decal());
+        DrawRotatedDecal({32.0f, 24.0f}, brush->Decal(), angle, {1.5f, 1.5f});
+        DrawStringDecal({1.0f, 40.0f}, GetKey(quor::SPACE).bHeld ? "space" : "-");
+        return !GetKey(quor::ESCAPE).bPressed;
+    }
+
+    bool OnUserDestroy() override {
+        ++destroyCalls;
+        return refuseStops-- <= 0;
+    }
+
+private:
+    std::unique_ptr<quor::Renderable> brush;
+    float angle = 0.0f;
+    int radius = 2;
+};
+
+// What the fake platform does in the event step of frame n.
+using Script = std::function<void(quor::Lumenforge&, int)>;
+
+// Moves the mouse, paints from frame 5 to 15, scrolls, holds Space and ends
+// with Escape in frame 30.
+void Paint(quor::Lumenforge& e, int n) {
+    if (n == 1) e.quor_UpdateKeyFocus(true);
+    e.quor_UpdateMouse(n * 7 % 256, n * 5 % 192);
+    if (n == 5) e.quor_UpdateMouseState(quor::Mouse::LEFT, true);
+    if (n == 15) e.quor_UpdateMouseState(quor::Mouse::LEFT, false);
+    if (n == 8 || n == 9) e.quor_UpdateMouseWheel(120);
+    if (n == 12) e.quor_UpdateKeyState(quor::SPACE, true);
+    if (n == 18) e.quor_UpdateKeyState(quor::SPACE, false);
+    if (n == 30) e.quor_UpdateKeyState(quor::ESCAPE, true);
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    std::string path = ::testing::TempDir() + "session_test.rec";
+
+    void TearDown() override {
+        std::remove(path.c_str());
+        for (int n = 1; n <= 40; ++n) std::remove((path + ".frame" + std::to_string(n) + ".png").c_str());
+    }
+
+    void Record(Doodle& app, const Script& script) {
+        ASSERT_EQ(app.Construct(64, 48, 4, 4), quor::OK);
+        lftest::Fakes fakes = lftest::InstallFakes();
+        fakes.platform->onHandleEvents = script;
+        ASSERT_EQ(app.RecordTo(path), quor::OK);
+        ASSERT_EQ(app.Start(), quor::OK);
+    }
+
+    quor::ReplayResult Replay(Doodle& app) {
+        EXPECT_EQ(app.Construct(64, 48, 4, 4), quor::OK);
+        app.UseHeadlessBackend();
+        EXPECT_EQ(app.ReplayFrom(path), quor::OK) << app.GetReplayResult().sError;
+        EXPECT_EQ(app.Start(), quor::OK);
+        return app.GetReplayResult();
+    }
+};
+
+TEST_F(SessionTest, AReplayDrawsEveryFrameAsRecordedWithTheRecordedTimes) {
+    Doodle recorded;
+    Record(recorded, Paint);
+    ASSERT_EQ(recorded.frames, 30);
+
+    Doodle replayed;
+    const quor::ReplayResult r = Replay(replayed);
+    EXPECT_TRUE(r.AllMatched()) << "first mismatch " << r.nFirstMismatch;
+    EXPECT_EQ(r.sProgram, "Doodle");
+    EXPECT_EQ(r.nFramesRecorded, 30u);
+    EXPECT_EQ(r.nFramesReplayed, 30u);
+    EXPECT_EQ(replayed.times, recorded.times);
+    EXPECT_EQ(replayed.destroyCalls, 1);
+}
+
+TEST_F(SessionTest, TheFirstFrameThatDrawsDifferentlyIsReportedWithItsPicture) {
+    Doodle recorded;
+    Record(recorded, Paint);
+
+    Doodle changed;
+    changed.markFrame = 12;
+    const quor::ReplayResult r = Replay(changed);
+    EXPECT_FALSE(r.AllMatched());
+    EXPECT_EQ(r.nFirstMismatch, 12u);
+    // Layer 0 is cleared every frame, so only that frame differs.
+    EXPECT_EQ(r.nMismatchedFrames, 1u);
+    EXPECT_EQ(r.nFramesReplayed, 30u);
+    ASSERT_EQ(r.sMismatchImage, path + ".frame12.png");
+    quor::Sprite picture(r.sMismatchImage);
+    ASSERT_EQ(picture.width, 64);
+    EXPECT_EQ(picture.GetPixel(0, 0).r, 255);
+    EXPECT_EQ(picture.GetPixel(0, 0).g, 0);
+}
+
+TEST_F(SessionTest, AWindowClosedWhileRecordingEndsTheReplayInTheSameFrame) {
+    Doodle recorded;
+    Record(recorded, [](quor::Lumenforge& e, int n) {
+        if (n == 1) e.quor_UpdateKeyFocus(true);
+        if (n == 7) e.quor_Terminate();
+    });
+    ASSERT_EQ(recorded.frames, 7);
+
+    Doodle replayed;
+    const quor::ReplayResult r = Replay(replayed);
+    EXPECT_TRUE(r.AllMatched());
+    EXPECT_EQ(replayed.frames, 7);
+}
+
+// The recorded program refused its first stop and ran on; the replay does the
+// same. A replay whose program refuses every stop still ends with the
+// recording instead of running for ever.
+TEST_F(SessionTest, RefusedStopsAreReplayedAndTheRecordingStillEndsTheRun) {
+    Doodle recorded;
+    recorded.refuseStops = 1;
+    Record(recorded, [](quor::Lumenforge& e, int n) {
+        if (n == 1) e.quor_UpdateKeyFocus(true);
+        e.quor_UpdateKeyState(quor::ESCAPE, n == 10);
+        if (n == 16) e.quor_Terminate();
+    });
+    ASSERT_EQ(recorded.frames, 16);
+    ASSERT_EQ(recorded.destroyCalls, 2);
+
+    Doodle stubborn;
+    stubborn.refuseStops = 1000;
+    const quor::ReplayResult r = Replay(stubborn);
+    EXPECT_TRUE(r.AllMatched());
+    EXPECT_EQ(stubborn.frames, 16);
+    EXPECT_EQ(stubborn.destroyCalls, 2);
+}
+
+// A program that stops early, or would run on, differs in the first frame it
+// did not match.
+TEST_F(SessionTest, StoppingBeforeOrAfterTheRecordingDiffers) {
+    Doodle recorded;
+    Record(recorded, Paint);
+
+    struct Quitter : Doodle {
+        bool OnUserUpdate(float dt) override { return Doodle::OnUserUpdate(dt) && frames < 20; }
+    } quitter;
+    quor::ReplayResult r = Replay(quitter);
+    EXPECT_EQ(r.nFramesReplayed, 20u);
+    EXPECT_EQ(r.nFirstMismatch, 21u);
+    EXPECT_FALSE(r.AllMatched());
+
+    struct Stayer : Doodle {
+        bool OnUserUpdate(float dt) override { return Doodle::OnUserUpdate(dt) || true; }
+    } stayer;
+    r = Replay(stayer);
+    EXPECT_EQ(r.nFramesReplayed, 30u);
+    EXPECT_EQ(r.nFirstMismatch, 31u);
+    EXPECT_EQ(stayer.frames, 30);
+}
+
+TEST_F(SessionTest, RecordingsOfAnotherProgramOrNoneAtAllAreRefused) {
+    Doodle recorded;
+    Record(recorded, Paint);
+
+    Doodle other("Other");
+    ASSERT_EQ(other.Construct(64, 48, 4, 4), quor::OK);
+    other.UseHeadlessBackend();
+    EXPECT_EQ(other.ReplayFrom(path), quor::FAIL);
+    EXPECT_EQ(other.GetReplayResult().sError, "recording '" + path + "' was made by 'Doodle', not by 'Other'");
+    // Started anyway: the engine starts and stops without running a frame.
+    EXPECT_EQ(other.Start(), quor::OK);
+    EXPECT_EQ(other.frames, 0);
+
+    Doodle none;
+    EXPECT_EQ(none.ReplayFrom(path + ".missing"), quor::FAIL);
+    EXPECT_EQ(none.GetReplayResult().sError, "recording '" + path + ".missing' cannot be opened");
+    EXPECT_EQ(none.RecordTo(::testing::TempDir() + "no/such/folder/x.rec"), quor::FAIL);
+}
+
+} // namespace
