@@ -12,7 +12,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)"
 
-source "$root/scripts/xvfb-session.sh"
+source "$root/tests/tools/xvfb-session.sh"
 source "$root/tests/e2e/lib/wildroam_session.sh"
 
 cd "$root"
