@@ -16,3 +16,9 @@
 #include "quor/renderer.h"
 #include "quor/replay.h"
 #include "quor/engine.h"
+
+/// The engine and everything it offers: the engine class, colours, vectors,
+/// sprites, decals, keys and the back-end interfaces. Some names are short and
+/// common (the keys `quor::A` to `quor::Z`, `quor::S`, the colours), so write
+/// them qualified rather than pulling the whole namespace in.
+namespace quor {}
