@@ -33,6 +33,29 @@ constexpr int32_t nTabSizeInSpaces = 4;
 
 // The engine. An application derives from it, overrides OnUserCreate and
 // OnUserUpdate, calls Construct and then Start.
+//
+// Where the members are implemented (under engine/src/):
+//   constructor, Construct, Start, SetScreenSize, EngineThread,
+//   quor_PrepareEngine, default callbacks ............... core/lifecycle.cpp
+//   quor_CoreUpdate: one frame, events to present;
+//   where a frame is composed (layers, then decals) ....... core/frame_loop.cpp
+//   input, window and viewport queries; quor_Update*,
+//   quor_DropFiles: where platform events become state .... core/input.cpp
+//   layers, draw targets, adv_* ........................... core/layers.cpp
+//   lmfx_Register ......................................... core/lmfx.cpp
+//   Draw: where a pixel is plotted; pixel modes, lines,
+//   circles, rectangles, triangles, Clear ................. software/draw.cpp
+//   DrawSprite, DrawPartialSprite ......................... software/blit.cpp
+//   FillTexturedTriangle, FillTexturedPolygon ............. software/textured.cpp
+//   SetDecalMode, SetDecalStructure, every *Decal call .... decals/decal_draw.cpp
+//   quor_ConstructFontSheet ............................... text/font.cpp
+//   DrawString*, GetTextSize* ............................. text/text.cpp
+//   text entry and console ................................ text/console.cpp
+//   UseHeadlessBackend, RecordTo, ReplayFrom .............. replay/session.cpp
+// Which back ends exist and which one is installed: backends/backends.cpp.
+// A key press enters in backends/x11/platform_linux.cpp (HandleSystemEvent),
+// is translated in backends/x11/x11_events.h (DispatchEvent, mapKeys), lands
+// in quor_UpdateKeyState and becomes this frame's key state in quor_CoreUpdate.
 class Lumenforge {
 public:
     Lumenforge();
@@ -41,7 +64,8 @@ public:
     Lumenforge(const Lumenforge&) = delete;
     Lumenforge& operator=(const Lumenforge&) = delete;
 
-    // ---- Application callbacks (virtual slots in this order) ----
+    // ---- Application callbacks (virtual slots in this order; the last slot,
+    // quor_ConfigureSystem, is with the engine internals below) ----
     virtual bool OnUserCreate();
     virtual bool OnUserUpdate(float fElapsedTime);
     virtual bool OnUserDestroy();
@@ -49,7 +73,6 @@ public:
     virtual bool OnConsoleCommand(const std::string& sCommand);
     // The plotting primitive: every software primitive plots through it.
     virtual bool Draw(int32_t x, int32_t y, Pixel p = WHITE);
-    virtual void quor_ConfigureSystem();
 
     // ---- Lifecycle ----
     ResultCode Construct(int32_t screen_w, int32_t screen_h, int32_t pixel_w, int32_t pixel_h,
@@ -57,14 +80,6 @@ public:
                          bool screen_follows_window = false);
     ResultCode Start();
     void SetScreenSize(int32_t w, int32_t h);
-
-    void EngineThread();
-    void quor_PrepareEngine();
-    void quor_CoreUpdate();
-    void quor_ConstructFontSheet();
-    void quor_Reanimate();
-    void quor_Terminate();
-    bool quor_IsRunning();
 
     // ---- Input, window and viewport queries ----
     HWButton GetKey(Key k) const;
@@ -89,19 +104,7 @@ public:
     ResultCode SetWindowSize(const v_2d<int>& vPos, const v_2d<int>& vSize);
     ResultCode ShowWindowFrame(bool bShowFrame = true);
 
-    // ---- Platform callbacks (engine thread) ----
-    void quor_UpdateViewport();
-    void quor_UpdateWindowPos(int32_t x, int32_t y);
-    void quor_UpdateWindowSize(int32_t x, int32_t y);
-    void quor_UpdateMouseWheel(int32_t delta);
-    void quor_UpdateMouse(int32_t x, int32_t y);
-    void quor_UpdateMouseState(int32_t button, bool state);
-    void quor_UpdateKeyState(int32_t key, bool state);
-    void quor_UpdateMouseFocus(bool state);
-    void quor_UpdateKeyFocus(bool state);
-    void quor_DropFiles(int32_t x, int32_t y, const std::vector<std::string>& vFiles);
-
-    // ---- Layers, draw targets, extensions, manual rendering ----
+    // ---- Layers and draw targets ----
     uint32_t CreateLayer();
     std::vector<LayerDesc>& GetLayers();
     void SetDrawTarget(Sprite* target);
@@ -116,12 +119,6 @@ public:
     void SetLayerScale(uint8_t layer, float x, float y);
     void SetLayerTint(uint8_t layer, const Pixel& tint);
     void SetLayerCustomRenderFunction(uint8_t layer, std::function<void()> f);
-    void lmfx_Register(LMFX* extension);
-    void adv_ManualRenderEnable(bool b);
-    void adv_HardwareClip(bool bScaleToScreen, const v_2d<int>& vClipPos, const v_2d<int>& vClipSize,
-                          bool bClear = false);
-    void adv_FlushLayer(size_t layer);
-    void adv_FlushLayerDecals(size_t layer);
 
     // ---- Software drawing ----
     bool Draw(const v_2d<int>& pos, Pixel p = WHITE);
@@ -237,13 +234,11 @@ public:
     std::string TextEntryGetString() const;
     int32_t TextEntryGetCursor() const;
     bool IsTextEntryEnabled() const;
-    void UpdateTextEntry();
     void ConsoleShow(const Key& keyExit, bool bSuspendTime = true);
     bool IsConsoleShowing() const;
     void ConsoleClear();
     std::stringstream& ConsoleOut();
     void ConsoleCaptureStdOut(bool bCapture);
-    void UpdateConsole();
 
     // ---- Headless runs, recording and replay (call before Start) ----
     // Runs without a display: a platform with no window and a renderer with no
@@ -345,6 +340,47 @@ private:
     void quor_SessionCompose();
     bool quor_SessionFinish();
     bool quor_SessionAllowsResume() const;
+
+public:
+    // ==== Not for applications. Called by the engine itself (EngineThread,
+    // quor_* start-up and frame members, UpdateTextEntry, UpdateConsole), by the
+    // platform back end from its event handling (quor_Update*, quor_DropFiles,
+    // quor_Terminate), by extensions (lmfx_Register) and by programs that
+    // compose layers themselves (adv_*). ====
+
+    // Installs the back ends; see backends/backends.cpp.
+    virtual void quor_ConfigureSystem();
+
+    // ---- Start-up and the frame loop ----
+    void EngineThread();
+    void quor_PrepareEngine();
+    void quor_CoreUpdate();
+    void quor_ConstructFontSheet();
+    void quor_Reanimate();
+    void quor_Terminate();
+    bool quor_IsRunning();
+    void UpdateTextEntry();
+    void UpdateConsole();
+
+    // ---- Platform callbacks (engine thread) ----
+    void quor_UpdateViewport();
+    void quor_UpdateWindowPos(int32_t x, int32_t y);
+    void quor_UpdateWindowSize(int32_t x, int32_t y);
+    void quor_UpdateMouseWheel(int32_t delta);
+    void quor_UpdateMouse(int32_t x, int32_t y);
+    void quor_UpdateMouseState(int32_t button, bool state);
+    void quor_UpdateKeyState(int32_t key, bool state);
+    void quor_UpdateMouseFocus(bool state);
+    void quor_UpdateKeyFocus(bool state);
+    void quor_DropFiles(int32_t x, int32_t y, const std::vector<std::string>& vFiles);
+
+    // ---- Extensions and manual composition ----
+    void lmfx_Register(LMFX* extension);
+    void adv_ManualRenderEnable(bool b);
+    void adv_HardwareClip(bool bScaleToScreen, const v_2d<int>& vClipPos, const v_2d<int>& vClipSize,
+                          bool bClear = false);
+    void adv_FlushLayer(size_t layer);
+    void adv_FlushLayerDecals(size_t layer);
 };
 
 } // namespace quor

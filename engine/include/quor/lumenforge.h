@@ -1,21 +1,25 @@
 #pragma once
 
-// The whole engine API, in namespace quor.
+// The whole engine API, in namespace quor. Start with engine.h: the engine
+// class, and a map of where each of its members is implemented.
 
+// What applications use.
 #include "quor/result_code.h"
 #include "quor/pixel.h"
 #include "quor/v_2d.h"
 #include "quor/key.h"
 #include "quor/sprite.h"
-#include "quor/image_loader.h"
 #include "quor/resource_pack.h"
 #include "quor/decal.h"
 #include "quor/layer.h"
 #include "quor/lmfx.h"
-#include "quor/platform.h"
-#include "quor/renderer.h"
 #include "quor/replay.h"
 #include "quor/engine.h"
+
+// The back-end interfaces, for those who write or replace a back end.
+#include "quor/image_loader.h"
+#include "quor/platform.h"
+#include "quor/renderer.h"
 
 /// The engine and everything it offers: the engine class, colours, vectors,
 /// sprites, decals, keys and the back-end interfaces. Some names are short and

@@ -5,11 +5,6 @@
 
 namespace quor {
 
-void Lumenforge::lmfx_Register(LMFX* extension) {
-    if (std::find(vExtensions.begin(), vExtensions.end(), extension) == vExtensions.end())
-        vExtensions.push_back(extension);
-}
-
 uint32_t Lumenforge::CreateLayer() {
     LayerDesc ld;
     ld.surface.Create(uint32_t(vScreenSize.x), uint32_t(vScreenSize.y), false, true);

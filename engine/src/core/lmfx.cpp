@@ -1,5 +1,7 @@
 #include "quor/lmfx.h"
 
+#include <algorithm>
+
 #include "quor/engine.h"
 
 namespace quor {
@@ -8,6 +10,11 @@ Lumenforge* LMFX::lmf = nullptr;
 
 LMFX::LMFX(bool bHook) {
     if (bHook && lmf != nullptr) lmf->lmfx_Register(this);
+}
+
+void Lumenforge::lmfx_Register(LMFX* extension) {
+    if (std::find(vExtensions.begin(), vExtensions.end(), extension) == vExtensions.end())
+        vExtensions.push_back(extension);
 }
 
 void LMFX::OnBeforeUserCreate() {}

@@ -59,8 +59,4 @@ ResultCode Renderable::Load(const std::string& sFile, ResourcePack* pack, bool f
     return NO_FILE;
 }
 
-// Stamped onto instances as they are queued; earlier instances keep theirs.
-void Lumenforge::SetDecalMode(const DecalMode& mode) { nDecalMode = mode; }
-void Lumenforge::SetDecalStructure(const DecalStructure& structure) { nDecalStructure = structure; }
-
 } // namespace quor

@@ -114,6 +114,10 @@ void QueuePolygon(std::vector<LayerDesc>& layers, uint8_t target, Decal* decal, 
 
 } // namespace
 
+// Stamped onto instances as they are queued; earlier instances keep theirs.
+void Lumenforge::SetDecalMode(const DecalMode& mode) { nDecalMode = mode; }
+void Lumenforge::SetDecalStructure(const DecalStructure& structure) { nDecalStructure = structure; }
+
 void Lumenforge::DrawDecal(const v_2d<float>& pos, Decal* decal, const v_2d<float>& scale, const Pixel& tint) {
     DecalInstance* di = NewInstance(vLayers, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
     if (!di) return;

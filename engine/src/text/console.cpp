@@ -5,8 +5,35 @@
 #include <iostream>
 
 #include "quor/engine.h"
+#include "text/text_entry.h"
 
 namespace quor {
+
+namespace text {
+
+std::vector<std::tuple<Key, std::string, std::string>> KeyboardLayout() {
+    std::vector<std::tuple<Key, std::string, std::string>> layout;
+    layout.reserve(63);
+    for (int k = 0; k < 26; k++)
+        layout.emplace_back(Key(Key::A + k), std::string(1, char('a' + k)), std::string(1, char('A' + k)));
+    const char* shiftedDigits = ")!\"#$%^&*(";
+    for (int k = 0; k < 10; k++)
+        layout.emplace_back(Key(Key::K0 + k), std::string(1, char('0' + k)), std::string(1, shiftedDigits[k]));
+    for (int k = 0; k < 10; k++)
+        layout.emplace_back(Key(Key::NP0 + k), std::string(1, char('0' + k)), std::string(1, char('0' + k)));
+    const std::tuple<Key, const char*, const char*> rest[] = {
+        {Key::NP_MUL, "*", "*"},       {Key::NP_DIV, "/", "/"},        {Key::NP_ADD, "+", "+"},
+        {Key::NP_SUB, "-", "-"},       {Key::NP_DECIMAL, ".", "."},    {Key::PERIOD, ".", ">"},
+        {Key::EQUALS, "=", "+"},       {Key::COMMA, ",", "<"},         {Key::MINUS, "-", "_"},
+        {Key::SPACE, " ", " "},        {Key::SEMICOLON, ";", ":"},     {Key::SLASH, "/", "?"},
+        {Key::TILDE, "'", "@"},        {Key::LEFT_BRACKET, "[", "{"},  {Key::BACKSLASH, "\\", "|"},
+        {Key::RIGHT_BRACKET, "]", "}"}, {Key::APOSTROPHE, "#", "~"},
+    };
+    for (const auto& [key, plain, shifted] : rest) layout.emplace_back(key, plain, shifted);
+    return layout;
+}
+
+} // namespace text
 
 void Lumenforge::TextEntryEnable(bool bEnable, const std::string& sText) {
     if (bEnable) {

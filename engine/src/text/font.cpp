@@ -1,5 +1,6 @@
 #include "quor/engine.h"
 #include "text/font_data.h"
+#include "text/text_entry.h"
 
 namespace quor {
 
@@ -36,26 +37,7 @@ void Lumenforge::quor_ConstructFontSheet() {
     vGlyphSpacing.reserve(font::nGlyphs);
     for (const uint8_t s : font::vSpacing) vGlyphSpacing.push_back({s >> 4, s & 15});
 
-    // What each key types for text entry, without and with Shift. The layout
-    // is fixed rather than read from the X keyboard mapping.
-    vKeyboardMap.clear();
-    vKeyboardMap.reserve(63);
-    for (int k = 0; k < 26; k++)
-        vKeyboardMap.emplace_back(Key(Key::A + k), std::string(1, char('a' + k)), std::string(1, char('A' + k)));
-    const char* shiftedDigits = ")!\"#$%^&*(";
-    for (int k = 0; k < 10; k++)
-        vKeyboardMap.emplace_back(Key(Key::K0 + k), std::string(1, char('0' + k)), std::string(1, shiftedDigits[k]));
-    for (int k = 0; k < 10; k++)
-        vKeyboardMap.emplace_back(Key(Key::NP0 + k), std::string(1, char('0' + k)), std::string(1, char('0' + k)));
-    const std::tuple<Key, const char*, const char*> rest[] = {
-        {Key::NP_MUL, "*", "*"},       {Key::NP_DIV, "/", "/"},        {Key::NP_ADD, "+", "+"},
-        {Key::NP_SUB, "-", "-"},       {Key::NP_DECIMAL, ".", "."},    {Key::PERIOD, ".", ">"},
-        {Key::EQUALS, "=", "+"},       {Key::COMMA, ",", "<"},         {Key::MINUS, "-", "_"},
-        {Key::SPACE, " ", " "},        {Key::SEMICOLON, ";", ":"},     {Key::SLASH, "/", "?"},
-        {Key::TILDE, "'", "@"},        {Key::LEFT_BRACKET, "[", "{"},  {Key::BACKSLASH, "\\", "|"},
-        {Key::RIGHT_BRACKET, "]", "}"}, {Key::APOSTROPHE, "#", "~"},
-    };
-    for (const auto& [key, plain, shifted] : rest) vKeyboardMap.emplace_back(key, plain, shifted);
+    vKeyboardMap = text::KeyboardLayout();
 }
 
 } // namespace quor
