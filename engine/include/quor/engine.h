@@ -28,11 +28,17 @@ namespace quor {
 
 class Session;
 
-// A tab advances this many cells of the built-in font.
+/// A tab advances this many cells of the built-in font.
 constexpr int32_t nTabSizeInSpaces = 4;
 
-// The engine. An application derives from it, overrides OnUserCreate and
-// OnUserUpdate, calls Construct and then Start.
+/// The engine. An application derives from it, sets sAppName in its
+/// constructor, overrides OnUserCreate and OnUserUpdate, then calls Construct and
+/// Start on one thread (typically main). Start runs everything else on its own
+/// engine thread: the callbacks, every frame and all drawing. Unless a call says
+/// otherwise, call members from the callbacks, on the engine thread. Positions
+/// are logical screen pixels (x right, y down from the top-left of the screen)
+/// unless a call says window pixels. ResultCode results are checked with
+/// `!= quor::OK`: NO_FILE is negative, so `!result` would miss it.
 //
 // Where the members are implemented (under engine/src/):
 //   constructor, Construct, Start, SetScreenSize, EngineThread,
@@ -58,7 +64,10 @@ constexpr int32_t nTabSizeInSpaces = 4;
 // in quor_UpdateKeyState and becomes this frame's key state in quor_CoreUpdate.
 class Lumenforge {
 public:
+    /// Installs the back ends (X11 window, OpenGL renderer, PNG loader) and
+    /// points them at this engine. Opens no window: that is Start's job.
     Lumenforge();
+    /// Releases layers and font; the back ends stay until the process ends.
     virtual ~Lumenforge();
 
     Lumenforge(const Lumenforge&) = delete;
@@ -66,270 +75,552 @@ public:
 
     // ---- Application callbacks (virtual slots in this order; the last slot,
     // quor_ConfigureSystem, is with the engine internals below) ----
+    /// Called once on the engine thread after the window and layer 0 exist,
+    /// before the first frame: load sprites and decals here. Return false to stop
+    /// at once (no frame runs, OnUserDestroy is not called). The default returns
+    /// false, so every application overrides it.
     virtual bool OnUserCreate();
+    /// Called every frame with the seconds since the previous frame (0 while a
+    /// console that suspends time shows). Read input and draw here; return false to
+    /// stop after this frame. The default returns false.
     virtual bool OnUserUpdate(float fElapsedTime);
+    /// Called when the engine is about to stop (OnUserUpdate returned false or
+    /// the window was closed). Return true to stop, false to keep running. The
+    /// default returns true.
     virtual bool OnUserDestroy();
+    /// Called when Enter ends text entry (outside the console), with the text
+    /// entered. The default does nothing.
     virtual void OnTextEntryComplete(const std::string& sText);
+    /// Called for each line entered in the console. Return true to keep the
+    /// line in the command history. The default returns false.
     virtual bool OnConsoleCommand(const std::string& sCommand);
-    // The plotting primitive: every software primitive plots through it.
+    /// Plots one pixel into the draw target at (x, y), in the draw target's
+    /// pixels, obeying the pixel mode. Every software primitive, blit and text call
+    /// plots through it, so an override sees every pixel. Returns true when a pixel
+    /// was stored; false off the target, with no target, or when MASK skipped it.
     virtual bool Draw(int32_t x, int32_t y, Pixel p = WHITE);
 
     // ---- Lifecycle ----
+    /// Sets the logical screen (screen_w x screen_h pixels), the size of one
+    /// screen pixel in window pixels, full screen, vertical sync, whole-number
+    /// scaling of the drawn area and, with screen_follows_window, a screen that
+    /// takes the window's size at one window pixel per screen pixel. Call before
+    /// Start, on the starting thread. FAIL when a size is zero or negative; do not
+    /// call Start then.
     ResultCode Construct(int32_t screen_w, int32_t screen_h, int32_t pixel_w, int32_t pixel_h,
                          bool full_screen = false, bool vsync = false, bool integer_scaling = false,
                          bool screen_follows_window = false);
+    /// Opens the window, runs the engine thread (OnUserCreate, then frames until
+    /// something stops the engine) and returns when it has stopped and the window
+    /// is gone; call it from the thread that called Construct. OK after a normal
+    /// run, also when OnUserCreate returned false. FAIL when there is no display,
+    /// no graphics device, the window could not be cleaned up, or a recording or
+    /// replay could not be completed; the reason is printed on stderr.
     ResultCode Start();
+    /// Resizes the logical screen at run time: every layer is re-made at w x h
+    /// (their pictures are lost) and the draw target goes back to layer 0. Engine
+    /// thread only.
     void SetScreenSize(int32_t w, int32_t h);
 
     // ---- Input, window and viewport queries ----
+    /// The state of key k in this frame (pressed, released, held); the same
+    /// for the whole frame.
     HWButton GetKey(Key k) const;
+    /// The state of mouse button b (Mouse::LEFT, RIGHT or MIDDLE; below
+    /// nMouseButtons) in this frame.
     HWButton GetMouse(uint32_t b) const;
+    /// The mouse's x in screen pixels, clamped to the screen; fixed for the frame.
     int32_t GetMouseX() const;
+    /// The mouse's y in screen pixels, clamped to the screen; fixed for the frame.
     int32_t GetMouseY() const;
+    /// The mouse position in screen pixels, clamped to the screen; fixed for
+    /// the frame. It keeps its last value while the mouse is outside the window.
     const v_2d<int>& GetMousePos() const;
+    /// Wheel movement in this frame only: +120 per notch away from the user,
+    /// -120 towards; 0 when the wheel did not move.
     int32_t GetMouseWheel() const;
+    /// The mouse position in window pixels, as last reported, not clamped.
     const v_2d<int>& GetWindowMouse() const;
+    /// The window has the keyboard focus.
     bool IsFocused() const;
+    /// Width of the logical screen in screen pixels.
     int32_t ScreenWidth() const;
+    /// Height of the logical screen in screen pixels.
     int32_t ScreenHeight() const;
+    /// The logical screen size in screen pixels.
     const v_2d<int>& GetScreenSize() const;
+    /// Window pixels per screen pixel, as given to Construct ((1, 1) when the
+    /// screen follows the window).
     const v_2d<int>& GetPixelSize() const;
+    /// Whole window pixels per screen pixel of the drawn area; kept up to date
+    /// only with integer scaling.
     const v_2d<int>& GetScreenPixelSize() const;
+    /// The window's client size in window pixels.
     const v_2d<int>& GetWindowSize() const;
+    /// The window's position as the platform reports it; always (0, 0) on Linux.
     const v_2d<int>& GetWindowPos() const;
+    /// Frames counted in the last full second.
     uint32_t GetFPS() const;
+    /// The measured duration of the last frame in seconds (not changed by the
+    /// console or extensions, unlike OnUserUpdate's argument).
     float GetElapsedTime() const;
+    /// Files dropped on the window in this frame; always empty on Linux.
     const std::vector<std::string>& GetDroppedFiles() const;
+    /// Where the files of GetDroppedFiles were dropped, in screen pixels.
     const v_2d<int>& GetDroppedFilesPoint() const;
+    /// Asks the platform to move and resize the window (window pixels).
+    /// Accepted and ignored on Linux: OK, nothing changes. FAIL with no platform.
     ResultCode SetWindowSize(const v_2d<int>& vPos, const v_2d<int>& vSize);
+    /// Asks the platform to show or hide the window frame. Accepted and ignored
+    /// on Linux: OK, nothing changes. FAIL with no platform.
     ResultCode ShowWindowFrame(bool bShowFrame = true);
 
     // ---- Layers and draw targets ----
+    /// Adds a screen-sized layer, hidden and not dirty, and returns its index.
+    /// Layers beneath others have higher indices; layer 0 is on top. Layers are
+    /// never removed. Engine thread, from OnUserCreate on.
     uint32_t CreateLayer();
+    /// The layers, for direct changes; owned by the engine. Engine thread only.
     std::vector<LayerDesc>& GetLayers();
+    /// Makes software drawing go into target (borrowed: keep it alive while it
+    /// is the target). Null goes back to layer 0. Decals keep going to the current
+    /// target layer.
     void SetDrawTarget(Sprite* target);
+    /// Makes software drawing and decals go to a layer. bDirty true marks it for
+    /// upload, which the picture needs to change on screen (layer 0 is uploaded
+    /// every frame anyway); false also clears a pending upload. A layer index
+    /// that does not exist changes nothing.
     void SetDrawTarget(uint8_t layer, bool bDirty = false);
+    /// The sprite software drawing goes into; null before layer 0 exists.
     Sprite* GetDrawTarget() const;
+    /// Width of the draw target, or 0 when there is none.
     int32_t GetDrawTargetWidth() const;
+    /// Height of the draw target, or 0 when there is none.
     int32_t GetDrawTargetHeight() const;
+    /// Shows or hides a layer (layer 0 is always shown). Unknown indices are ignored.
     void EnableLayer(uint8_t layer, bool b);
+    /// Shifts a layer's picture, in texture units: 1 is the whole width or
+    /// height of the layer. Unknown indices are ignored.
     void SetLayerOffset(uint8_t layer, const v_2d<float>& offset);
+    /// Shifts a layer's picture, in texture units: 1 is the whole width or
+    /// height of the layer. Unknown indices are ignored.
     void SetLayerOffset(uint8_t layer, float x, float y);
+    /// Sets the part of a layer's texture that fills the screen: 1 all of it,
+    /// 0.5 half of it shown twice as large. Unknown indices are ignored.
     void SetLayerScale(uint8_t layer, const v_2d<float>& scale);
+    /// Sets the part of a layer's texture that fills the screen: 1 all of it,
+    /// 0.5 half of it shown twice as large. Unknown indices are ignored.
     void SetLayerScale(uint8_t layer, float x, float y);
+    /// Multiplies a layer's picture by tint when it is drawn. Unknown indices
+    /// are ignored.
     void SetLayerTint(uint8_t layer, const Pixel& tint);
+    /// Draws a layer by calling f (on the engine thread) instead of the engine's
+    /// own drawing; an empty f switches back. Unknown indices are ignored.
     void SetLayerCustomRenderFunction(uint8_t layer, std::function<void()> f);
 
     // ---- Software drawing ----
+    /// Plots one pixel at pos through the virtual Draw.
     bool Draw(const v_2d<int>& pos, Pixel p = WHITE);
+    /// Sets how Draw writes pixels: NORMAL, MASK or ALPHA (CUSTOM reuses the
+    /// function last given).
     void SetPixelMode(Pixel::Mode m);
+    /// Switches to CUSTOM mode: Draw stores pixelMode(x, y, new pixel, pixel in
+    /// the target). The function is called on the engine thread for every pixel,
+    /// also off the target.
     void SetPixelMode(std::function<Pixel(int x, int y, const Pixel& pSource, const Pixel& pDest)> pixelMode);
+    /// The current pixel mode.
     Pixel::Mode GetPixelMode();
+    /// Sets the extra opacity of ALPHA mode, clamped to 0..1 (1 by default).
     void SetPixelBlend(float fBlend);
+    /// Fills the whole draw target with p, bypassing Draw and the pixel mode.
     void Clear(Pixel p);
+    /// Clears the window's frame buffer (not a sprite) to p, and its depth
+    /// buffer when bDepth is set. For manual rendering.
     void ClearBuffer(Pixel p, bool bDepth = true);
+    /// With enable false, changed layer pictures are no longer uploaded to
+    /// their textures (what is on screen stays); true resumes uploading.
     void EnablePixelTransfer(bool enable = true);
+    /// The built-in font's 128 x 48 sprite (borrowed). Decal text shows a change
+    /// only after the font decal's Update.
     Sprite* GetFontSprite();
 
+    /// Draws a line from (x1, y1) to (x2, y2), both ends included, clipped to
+    /// the screen. pattern is a repeating 32-pixel on/off mask, highest bit first;
+    /// 0xFFFFFFFF is solid.
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Pixel p = WHITE, uint32_t pattern = 0xFFFFFFFF);
+    /// Draws a line from pos1 to pos2; see the integer form.
     void DrawLine(const v_2d<int>& pos1, const v_2d<int>& pos2, Pixel p = WHITE, uint32_t pattern = 0xFFFFFFFF);
+    /// Clips a segment in place to the screen rectangle; false when none of it
+    /// is on screen.
     bool ClipLineToScreen(v_2d<int>& in_p1, v_2d<int>& in_p2);
+    /// Draws a circle outline around (x, y). Each bit of mask draws one eighth,
+    /// clockwise from 12 o'clock (0x01 from 12 to half past 1); 0xFF is whole.
     void DrawCircle(int32_t x, int32_t y, int32_t radius, Pixel p = WHITE, uint8_t mask = 0xFF);
+    /// Draws a circle outline around pos; see the integer form.
     void DrawCircle(const v_2d<int>& pos, int32_t radius, Pixel p = WHITE, uint8_t mask = 0xFF);
+    /// Draws a filled circle around (x, y).
     void FillCircle(int32_t x, int32_t y, int32_t radius, Pixel p = WHITE);
+    /// Draws a filled circle around pos.
     void FillCircle(const v_2d<int>& pos, int32_t radius, Pixel p = WHITE);
+    /// Draws a rectangle outline covering columns x to x + w and rows y to y + h,
+    /// both included: (w + 1) x (h + 1) pixels.
     void DrawRect(int32_t x, int32_t y, int32_t w, int32_t h, Pixel p = WHITE);
+    /// Draws a rectangle outline from pos to pos + size, both included.
     void DrawRect(const v_2d<int>& pos, const v_2d<int>& size, Pixel p = WHITE);
+    /// Fills the w x h block whose top-left is (x, y), clipped to the draw target.
     void FillRect(int32_t x, int32_t y, int32_t w, int32_t h, Pixel p = WHITE);
+    /// Fills the size block whose top-left is pos, clipped to the draw target.
     void FillRect(const v_2d<int>& pos, const v_2d<int>& size, Pixel p = WHITE);
+    /// Draws a triangle outline.
     void DrawTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, Pixel p = WHITE);
+    /// Draws a triangle outline.
     void DrawTriangle(const v_2d<int>& pos1, const v_2d<int>& pos2, const v_2d<int>& pos3, Pixel p = WHITE);
+    /// Draws a filled triangle.
     void FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, Pixel p = WHITE);
+    /// Draws a filled triangle.
     void FillTriangle(const v_2d<int>& pos1, const v_2d<int>& pos2, const v_2d<int>& pos3, Pixel p = WHITE);
 
     // ---- Sprite blitting ----
+    /// Draws a whole sprite with its top-left at (x, y), each pixel enlarged to
+    /// a scale x scale block (0 and 1 draw it as is) and mirrored by flip
+    /// (Sprite::HORIZONTAL | Sprite::VERTICAL). Every pixel goes through Draw, so
+    /// the pixel mode applies: MASK leaves transparent pixels out. A null sprite
+    /// draws nothing.
     void DrawSprite(int32_t x, int32_t y, Sprite* sprite, uint32_t scale = 1, uint8_t flip = Sprite::NONE);
+    /// Draws a whole sprite with its top-left at pos; see the integer form.
     void DrawSprite(const v_2d<int>& pos, Sprite* sprite, uint32_t scale = 1, uint8_t flip = Sprite::NONE);
+    /// Draws the w x h part of a sprite whose top-left is (ox, oy) in the
+    /// sprite (a cell of a sheet) with its top-left at (x, y); scale and flip as
+    /// for DrawSprite. Parts outside the sprite read as its sample mode says.
     void DrawPartialSprite(int32_t x, int32_t y, Sprite* sprite, int32_t ox, int32_t oy, int32_t w, int32_t h,
                            uint32_t scale = 1, uint8_t flip = Sprite::NONE);
+    /// Draws the size part of a sprite from sourcepos with its top-left at pos;
+    /// see the integer form.
     void DrawPartialSprite(const v_2d<int>& pos, Sprite* sprite, const v_2d<int>& sourcepos,
                            const v_2d<int>& size, uint32_t scale = 1, uint8_t flip = Sprite::NONE);
 
     // ---- Textured triangles and polygons ----
+    /// Draws a triangle in software with colours blended between its vertices
+    /// and, when sprTex is not null, multiplied by the texture at the blended
+    /// texture coordinates (0 to 1 across the sprite). Uses entries 0 to 2 of each
+    /// list; positions in screen pixels.
     void FillTexturedTriangle(std::vector<v_2d<float>> vPoints, std::vector<v_2d<float>> vTex,
                               std::vector<Pixel> vColour, Sprite* sprTex);
+    /// Draws the triangles of a vertex list in software, cut by structure (LIST,
+    /// STRIP or FAN; LINE draws nothing), each as FillTexturedTriangle does. Draws
+    /// nothing with fewer than three entries in any list.
     void FillTexturedPolygon(const std::vector<v_2d<float>>& vPoints, const std::vector<v_2d<float>>& vTex,
                              const std::vector<Pixel>& vColour, Sprite* sprTex,
                              DecalStructure structure = DecalStructure::LIST);
 
     // ---- Decals ----
+    /// Sets the blend mode of decals queued from now on.
     void SetDecalMode(const DecalMode& mode);
+    /// Sets how the vertices of polygon decals queued from now on form triangles.
     void SetDecalStructure(const DecalStructure& structure);
 
+    /// Queues a whole decal with its top-left at pos, scaled and tinted, on the
+    /// target layer; it is drawn after the layer's picture at the end of the
+    /// frame. The decal (borrowed) must mirror a sprite and live until then.
     void DrawDecal(const v_2d<float>& pos, Decal* decal, const v_2d<float>& scale = {1.0f, 1.0f},
                    const Pixel& tint = WHITE);
-    // Snaps its edges to the viewport's pixel grid and insets the source slightly.
+    /// Queues the source_size part of a decal from source_pos (sprite pixels)
+    /// with its top-left at pos, scaled. Its edges snap to the window's pixel grid
+    /// and the source is inset slightly, so neighbouring sheet cells do not bleed in.
     void DrawPartialDecal(const v_2d<float>& pos, Decal* decal, const v_2d<float>& source_pos,
                           const v_2d<float>& source_size, const v_2d<float>& scale = {1.0f, 1.0f},
                           const Pixel& tint = WHITE);
+    /// Queues the source_size part of a decal from source_pos (sprite pixels)
+    /// stretched to size (screen pixels) at pos; no snapping.
     void DrawPartialDecal(const v_2d<float>& pos, const v_2d<float>& size, Decal* decal,
                           const v_2d<float>& source_pos, const v_2d<float>& source_size, const Pixel& tint = WHITE);
+    /// Queues a polygon of elements vertices: positions in screen pixels,
+    /// texture coordinates 0 to 1, one colour each; joined as the decal structure
+    /// says. decal may be null for plain colours. Each array needs elements entries.
     void DrawExplicitDecal(Decal* decal, const v_2d<float>* pos, const v_2d<float>* uv, const Pixel* col,
                            uint32_t elements = 4);
+    /// Queues a polygon (as DrawExplicitDecal) with one tint for all vertices;
+    /// uv needs as many entries as pos.
     void DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos, const std::vector<v_2d<float>>& uv,
                           const Pixel tint = WHITE);
+    /// Queues a polygon with a tint per vertex; uv and tint need as many entries
+    /// as pos.
     void DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos, const std::vector<v_2d<float>>& uv,
                           const std::vector<Pixel>& tint);
+    /// Queues a polygon with a colour per vertex, each multiplied by tint.
     void DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos, const std::vector<v_2d<float>>& uv,
                           const std::vector<Pixel>& colours, const Pixel tint);
+    /// Queues a polygon with a projective factor w per vertex (the texture is
+    /// sampled at uv / w; pass uv already multiplied by w).
     void DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos, const std::vector<float>& w,
                           const std::vector<v_2d<float>>& uv, const Pixel tint = WHITE);
+    /// Queues a polygon with a projective factor and a colour per vertex, each
+    /// colour multiplied by tint.
     void DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos, const std::vector<float>& w,
                           const std::vector<v_2d<float>>& uv, const std::vector<Pixel>& colours, const Pixel tint);
+    /// Queues a one-pixel line from pos1 to pos2.
     void DrawLineDecal(const v_2d<float>& pos1, const v_2d<float>& pos2, Pixel p = WHITE);
+    /// Queues a rectangle outline from pos to pos + size.
     void DrawRectDecal(const v_2d<float>& pos, const v_2d<float>& size, const Pixel col = WHITE);
+    /// Queues a filled rectangle from pos to pos + size.
     void FillRectDecal(const v_2d<float>& pos, const v_2d<float>& size, const Pixel col = WHITE);
+    /// Queues a filled rectangle with a colour per corner (top-left,
+    /// bottom-left, bottom-right, top-right), blended across.
     void GradientFillRectDecal(const v_2d<float>& pos, const v_2d<float>& size, const Pixel colTL,
                                const Pixel colBL, const Pixel colBR, const Pixel colTR);
+    /// Queues a filled triangle.
     void FillTriangleDecal(const v_2d<float>& p0, const v_2d<float>& p1, const v_2d<float>& p2,
                            const Pixel col = WHITE);
+    /// Queues a filled triangle with a colour per vertex, blended across.
     void GradientTriangleDecal(const v_2d<float>& p0, const v_2d<float>& p1, const v_2d<float>& p2,
                                const Pixel c0, const Pixel c1, const Pixel c2);
+    /// Queues a whole decal turned by fAngle radians (clockwise on screen)
+    /// about center (sprite pixels), which lands on pos; scaled and tinted. The
+    /// decal must mirror a sprite.
     void DrawRotatedDecal(const v_2d<float>& pos, Decal* decal, float fAngle,
                           const v_2d<float>& center = {0.0f, 0.0f}, const v_2d<float>& scale = {1.0f, 1.0f},
                           const Pixel& tint = WHITE);
+    /// Queues the source_size part of a decal from source_pos, turned by fAngle
+    /// radians about center (pixels of the part), which lands on pos.
     void DrawPartialRotatedDecal(const v_2d<float>& pos, Decal* decal, float fAngle, const v_2d<float>& center,
                                  const v_2d<float>& source_pos, const v_2d<float>& source_size,
                                  const v_2d<float>& scale = {1.0f, 1.0f}, const Pixel& tint = WHITE);
+    /// Queues a whole decal mapped onto any four corners (top-left, bottom-left,
+    /// bottom-right, top-right, screen pixels) in perspective. Corners whose
+    /// diagonals are parallel queue nothing.
     void DrawWarpedDecal(Decal* decal, const v_2d<float> (&pos)[4], const Pixel& tint = WHITE);
+    /// As the array form, with a pointer to four corners.
     void DrawWarpedDecal(Decal* decal, const v_2d<float>* pos, const Pixel& tint = WHITE);
+    /// As the array form, with a std::array of four corners.
     void DrawWarpedDecal(Decal* decal, const std::array<v_2d<float>, 4>& pos, const Pixel& tint = WHITE);
+    /// Queues the source_size part of a decal from source_pos mapped onto four
+    /// corners, as DrawWarpedDecal does.
     void DrawPartialWarpedDecal(Decal* decal, const v_2d<float> (&pos)[4], const v_2d<float>& source_pos,
                                 const v_2d<float>& source_size, const Pixel& tint = WHITE);
+    /// As the array form, with a pointer to four corners.
     void DrawPartialWarpedDecal(Decal* decal, const v_2d<float>* pos, const v_2d<float>& source_pos,
                                 const v_2d<float>& source_size, const Pixel& tint = WHITE);
+    /// As the array form, with a std::array of four corners.
     void DrawPartialWarpedDecal(Decal* decal, const std::array<v_2d<float>, 4>& pos, const v_2d<float>& source_pos,
                                 const v_2d<float>& source_size, const Pixel& tint = WHITE);
 
     // ---- Built-in font and text ----
+    /// Width and height in pixels of s as DrawString draws it at scale 1
+    /// (8 x 8 per character; a tab is 4 cells, a newline starts a line).
     v_2d<int> GetTextSize(const std::string& s);
+    /// Width and height in pixels of s as DrawStringProp draws it at scale 1.
     v_2d<int> GetTextSizeProp(const std::string& s);
+    /// Draws text in software with the built-in 8 x 8 font, top-left at (x, y),
+    /// each font pixel a scale x scale block. Handles newline and tab; characters
+    /// outside codes 32 to 127 draw nothing. Opaque colours draw in MASK mode,
+    /// others in ALPHA, unless CUSTOM is set; the pixel mode is put back after.
     void DrawString(int32_t x, int32_t y, const std::string& sText, Pixel col = WHITE, uint32_t scale = 1);
+    /// Draws text in software at pos; see the integer form.
     void DrawString(const v_2d<int>& pos, const std::string& sText, Pixel col = WHITE, uint32_t scale = 1);
+    /// As DrawString, with each character as wide as its glyph (proportional).
     void DrawStringProp(int32_t x, int32_t y, const std::string& sText, Pixel col = WHITE, uint32_t scale = 1);
+    /// As DrawString at pos, proportional.
     void DrawStringProp(const v_2d<int>& pos, const std::string& sText, Pixel col = WHITE, uint32_t scale = 1);
+    /// Queues text as decals (one per character) with its top-left at pos,
+    /// glyphs scaled by scale.
     void DrawStringDecal(const v_2d<float>& pos, const std::string& sText, const Pixel col = WHITE,
                          const v_2d<float>& scale = {1.0f, 1.0f});
+    /// As DrawStringDecal, proportional.
     void DrawStringPropDecal(const v_2d<float>& pos, const std::string& sText, const Pixel col = WHITE,
                              const v_2d<float>& scale = {1.0f, 1.0f});
+    /// Queues text as decals turned by fAngle radians about center (unscaled
+    /// font pixels from the text's top-left), which lands on pos.
     void DrawRotatedStringDecal(const v_2d<float>& pos, const std::string& sText, const float fAngle,
                                 const v_2d<float>& center = {0.0f, 0.0f}, const Pixel col = WHITE,
                                 const v_2d<float>& scale = {1.0f, 1.0f});
+    /// As DrawRotatedStringDecal, proportional.
     void DrawRotatedStringPropDecal(const v_2d<float>& pos, const std::string& sText, const float fAngle,
                                     const v_2d<float>& center = {0.0f, 0.0f}, const Pixel col = WHITE,
                                     const v_2d<float>& scale = {1.0f, 1.0f});
 
     // ---- Text entry and console ----
+    /// Starts text entry with sText and the cursor at its end, or stops it (the
+    /// text stays readable). While on, key presses edit the line every frame
+    /// (letters, digits, Left, Right, Backspace, Delete); Enter calls
+    /// OnTextEntryComplete and stops it. Keys still reach GetKey as usual.
     void TextEntryEnable(bool bEnable, const std::string& sText = "");
+    /// The text entered so far.
     std::string TextEntryGetString() const;
+    /// The cursor's index into the text entered.
     int32_t TextEntryGetCursor() const;
+    /// Text entry is on.
     bool IsTextEntryEnabled() const;
+    /// Opens the console over layer 0: it shows ConsoleOut's text and an input
+    /// line; each line entered goes to OnConsoleCommand. keyExit closes it. With
+    /// bSuspendTime, OnUserUpdate gets 0 elapsed time while it shows.
     void ConsoleShow(const Key& keyExit, bool bSuspendTime = true);
+    /// The console is open.
     bool IsConsoleShowing() const;
+    /// Empties the console's text.
     void ConsoleClear();
+    /// The stream the console shows; write to it like std::cout.
     std::stringstream& ConsoleOut();
+    /// Sends std::cout to the console (true) or back to standard output (false).
+    /// Pair every capture with one release.
     void ConsoleCaptureStdOut(bool bCapture);
 
     // ---- Headless runs, recording and replay (call before Start) ----
-    // Runs without a display: a platform with no window and a renderer with no
-    // GL device replace the usual ones. Frames, callbacks, layers and decal
-    // queues work as with a window; nothing is shown.
+    /// Runs without a display: a platform with no window and a renderer with no
+    /// GL device replace the usual ones. Frames, callbacks, layers and decal
+    /// queues work as with a window; nothing is shown. Call before Start.
     void UseHeadlessBackend();
-    // Records the session into sFile: each frame's input, elapsed time and a
-    // hash of its picture. Call after the application name is set. FAIL when
-    // the file cannot be created; Start returns FAIL if the recording could
-    // not be completed.
+    /// Records the session into sFile: each frame's input, elapsed time and a
+    /// hash of its picture. Call before Start, after the application name is set.
+    /// FAIL when the file cannot be created; Start returns FAIL if the recording
+    /// could not be completed.
     ResultCode RecordTo(const std::string& sFile);
-    // Runs the recorded session again, the recorded input and frame times
-    // standing in for the platform's and the clock's, and compares each
-    // frame's picture hash. Call after the application name is set. FAIL, with
-    // the reason in GetReplayResult().sError, for a recording that is
-    // unreadable, damaged, truncated, newer than this engine or made by
-    // another program.
+    /// Runs the recorded session again, the recorded input and frame times
+    /// standing in for the platform's and the clock's, and compares each frame's
+    /// picture hash. Call before Start, after the application name is set. FAIL,
+    /// with the reason in GetReplayResult().sError, for a recording that is
+    /// unreadable, damaged, truncated, newer than this engine or made by another
+    /// program.
     ResultCode ReplayFrom(const std::string& sFile);
-    // The outcome of ReplayFrom and the replay after Start.
+    /// The outcome of ReplayFrom and, after Start returns, of the replay.
     const ReplayResult& GetReplayResult() const;
 
 protected:
-    // True while the frame loop is to keep running; the only state the
-    // starting thread and the engine thread share.
+    /// True while the frame loop is to keep running; the only state the
+    /// starting thread and the engine thread share.
     static std::atomic<bool> bAtomActive;
 
+    /// The application's name, shown in the window title; set it in your
+    /// constructor.
     std::string sAppName;
+    /// The sprite software drawing goes into (borrowed).
     Sprite* pDrawTarget = nullptr;
+    /// The current pixel mode.
     Pixel::Mode nPixelMode = Pixel::NORMAL;
+    /// Extra opacity of ALPHA mode, 0..1.
     float fBlendFactor = 1.0f;
+    /// Logical screen size in screen pixels.
     v_2d<int> vScreenSize{256, 240};
+    /// 1 / screen size; maps decal positions to the viewport.
     v_2d<float> vInvScreenSize{1.0f / 256.0f, 1.0f / 240.0f};
+    /// Window pixels per screen pixel.
     v_2d<int> vPixelSize{4, 4};
+    /// Whole window pixels per screen pixel (integer scaling).
     v_2d<int> vScreenPixelSize{4, 4};
+    /// Mouse position in screen pixels for this frame.
     v_2d<int> vMousePos{0, 0};
+    /// Wheel movement for this frame.
     int32_t nMouseWheel = 0;
+    /// Mouse position in screen pixels as last reported.
     v_2d<int> vMousePosPending{0, 0};
+    /// Mouse position in window pixels.
     v_2d<int> vWindowMouse{0, 0};
+    /// Wheel movement since the last frame.
     int32_t nMouseWheelPending = 0;
+    /// Window position.
     v_2d<int> vWindowPos{0, 0};
+    /// Window client size in window pixels.
     v_2d<int> vWindowSize{0, 0};
+    /// Top-left of the drawn rectangle inside the window, window pixels.
     v_2d<int> vViewportPos{0, 0};
+    /// Size of the drawn rectangle, window pixels.
     v_2d<int> vViewportSize{0, 0};
+    /// Full-screen window.
     bool bFullScreen = false;
+    /// One screen pixel in normalised device units (2 / screen size).
     v_2d<float> vPixelNdc{1.0f, 1.0f};
+    /// The window has the keyboard focus.
     bool bKeyFocus = false;
+    /// The pointer has been over the window.
     bool bMouseFocus = false;
+    /// Keep the driver's vertical sync.
     bool bVSync = false;
+    /// The screen takes the window's size.
     bool bScreenFollowsWindow = false;
+    /// The window was resized; the frame loop resizes the screen.
     bool bResizePending = false;
+    /// Seconds towards the next frame-rate report.
     float fFpsTimer = 1.0f;
+    /// Measured duration of the last frame, seconds.
     float fElapsedTime = 0.0f;
+    /// Frames since the last frame-rate report.
     int32_t nFrameCount = 0;
+    /// Layer pictures are not uploaded while set.
     bool bTextureTransferSuspended = false;
+    /// The built-in font's sprite and decal.
     Renderable fontRenderable;
+    /// The layers; 0 is the primary one, drawn on top.
     std::vector<LayerDesc> vLayers;
+    /// The layer that receives drawing and decals.
     uint8_t nTargetLayer = 0;
+    /// Frames counted in the last full second.
     uint32_t nFPS = 0;
+    /// The application composes the layers itself.
     bool bManualRender = false;
+    /// The drawn area is a whole multiple of the screen size.
     bool bIntegerScaling = false;
+    /// Blend mode given to new decals.
     DecalMode nDecalMode = DecalMode::NORMAL;
+    /// Structure given to new decals.
     DecalStructure nDecalStructure = DecalStructure::FAN;
+    /// The CUSTOM pixel mode's function.
     std::function<Pixel(int x, int y, const Pixel& pSource, const Pixel& pDest)> fnPixelFunction;
+    /// Start of the previous frame.
     std::chrono::time_point<std::chrono::system_clock> tpFramePrev;
+    /// Start of the current frame.
     std::chrono::time_point<std::chrono::system_clock> tpFrameNow;
+    /// Per character: first inked column and width, for proportional text.
     std::vector<v_2d<int>> vGlyphSpacing;
+    /// Files dropped, latched for this frame.
     std::vector<std::string> vDroppedFiles;
+    /// Files dropped since the last frame.
     std::vector<std::string> vDroppedFilesPending;
+    /// Where files were dropped, latched for this frame.
     v_2d<int> vDroppedFilesPoint{0, 0};
+    /// Where files were dropped since the last frame.
     v_2d<int> vDroppedFilesPointPending{0, 0};
+    /// The console is open.
     bool bConsoleShowing = false;
+    /// The application gets zero elapsed time while the console shows.
     bool bConsoleSuspendTime = false;
+    /// The key that closes the console.
     Key keyConsoleExit = Key::F1;
+    /// Text waiting to be shown in the console.
     std::stringstream ssConsoleOutput;
+    /// Standard output's own buffer while it is captured.
     std::streambuf* pSavedStdOutBuffer = nullptr;
+    /// Console size in characters.
     v_2d<int> vConsoleSize{0, 0};
+    /// Console output position, column and row.
     v_2d<int> vConsoleCursor{0, 0};
+    /// Scale of the console's glyphs.
     v_2d<float> vConsoleCharScale{1.0f, 2.0f};
+    /// The console's rows.
     std::vector<std::string> vConsoleLines;
+    /// Accepted console commands, oldest first.
     std::list<std::string> lsCommandHistory;
+    /// The history entry last recalled, or the end.
     std::list<std::string>::iterator itCommandHistory = lsCommandHistory.end();
+    /// Text entry is on.
     bool bTextEntryEnabled = false;
+    /// The text being entered.
     std::string sTextEntry;
+    /// Cursor index into sTextEntry.
     int32_t nTextEntryCursor = 0;
+    /// The text each key types, without and with Shift.
     std::vector<std::tuple<Key, std::string, std::string>> vKeyboardMap;
+    /// Key states as last reported, by Key value.
     bool bKeyNewState[256]{};
+    /// Key states at the previous frame.
     bool bKeyOldState[256]{};
+    /// Per-key states for this frame.
     HWButton keyboardState[256]{};
+    /// Mouse button states as last reported.
     bool bMouseNewState[nMouseButtons]{};
+    /// Mouse button states at the previous frame.
     bool bMouseOldState[nMouseButtons]{};
+    /// Per-button states for this frame.
     HWButton mouseState[nMouseButtons]{};
+    /// Registered extensions (borrowed), in registration order.
     std::vector<LMFX*> vExtensions;
 
 private:
@@ -349,37 +640,75 @@ public:
     // compose layers themselves (adv_*). ====
 
     // Installs the back ends; see backends/backends.cpp.
+    /// Engine-internal: installs the back ends; called by the constructor
+    /// (which calls this class's own version, never an override).
     virtual void quor_ConfigureSystem();
 
     // ---- Start-up and the frame loop ----
+    /// Engine-internal: the body of the engine thread that Start runs.
     void EngineThread();
+    /// Engine-internal: creates the graphics device, the font and layer 0.
     void quor_PrepareEngine();
+    /// Engine-internal: runs one frame.
     void quor_CoreUpdate();
+    /// Engine-internal: builds the font and the text-entry key table.
     void quor_ConstructFontSheet();
+    /// Engine-internal: marks the engine running again.
     void quor_Reanimate();
+    /// Asks the engine to stop after the current frame; the platform calls it
+    /// when the window is closed. OnUserDestroy is then asked as for any stop.
     void quor_Terminate();
+    /// True while the frame loop is to keep running.
     bool quor_IsRunning();
+    /// Engine-internal: applies this frame's key presses to the text entry line.
     void UpdateTextEntry();
+    /// Engine-internal: draws the console for this frame.
     void UpdateConsole();
 
     // ---- Platform callbacks (engine thread) ----
+    /// Engine-internal: recomputes the letterboxed rectangle the screen is
+    /// drawn in, from the window size.
     void quor_UpdateViewport();
+    /// Platform callback: the window moved to (x, y).
     void quor_UpdateWindowPos(int32_t x, int32_t y);
+    /// Platform callback: the window's client area is now x by y window pixels.
     void quor_UpdateWindowSize(int32_t x, int32_t y);
+    /// Platform callback: the wheel moved by delta (120 per notch, positive away
+    /// from the user).
     void quor_UpdateMouseWheel(int32_t delta);
+    /// Platform callback: the pointer moved to window pixel (x, y).
     void quor_UpdateMouse(int32_t x, int32_t y);
+    /// Platform callback: mouse button (below nMouseButtons) went down (true) or up.
     void quor_UpdateMouseState(int32_t button, bool state);
+    /// Platform callback: key (a Key value, below 256) went down (true) or up.
     void quor_UpdateKeyState(int32_t key, bool state);
+    /// Platform callback: the pointer entered (true) or left the window.
     void quor_UpdateMouseFocus(bool state);
+    /// Platform callback: the window gained (true) or lost the keyboard focus.
     void quor_UpdateKeyFocus(bool state);
+    /// Platform callback: files were dropped at window pixel (x, y).
     void quor_DropFiles(int32_t x, int32_t y, const std::vector<std::string>& vFiles);
 
     // ---- Extensions and manual composition ----
+    /// Registers an extension (borrowed; keep it alive until Start returns).
+    /// Registering it again changes nothing.
     void lmfx_Register(LMFX* extension);
+    /// With b true the frame loop stops setting the viewport, clearing and
+    /// drawing layers; the application does that itself with the adv_ calls. The
+    /// frame is still presented.
     void adv_ManualRenderEnable(bool b);
+    /// Restricts the following drawing to a rectangle of the screen (screen
+    /// pixels), optionally clearing it. With bScaleToScreen false, decal positions
+    /// address the rectangle one to one; with true, the whole screen is squeezed
+    /// into it. For manual rendering.
     void adv_HardwareClip(bool bScaleToScreen, const v_2d<int>& vClipPos, const v_2d<int>& vClipSize,
                           bool bClear = false);
+    /// Draws one visible layer now (or calls its custom function), placing its
+    /// picture by its offset (screen pixels) and scale. The index must exist. For
+    /// manual rendering.
     void adv_FlushLayer(size_t layer);
+    /// Draws one layer's queued decals now and empties its queue. The index must
+    /// exist. For manual rendering.
     void adv_FlushLayerDecals(size_t layer);
 };
 
