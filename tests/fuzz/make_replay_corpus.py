@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Writes the seed recordings of fuzz_replay into corpus/replay/: small
+sessions in the recording format (written here independently of the engine's
+writer), and damaged ones."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "corpus", "replay")
+
+KEYS, BUTTONS, MOUSE, WHEEL, FOCUS, WINDOW, RESIZE, CLOSE, DROP = (1 << i for i in range(9))
+
+
+def varint(v):
+    out = bytearray()
+    while v >= 0x80:
+        out.append((v & 0x7F) | 0x80)
+        v >>= 7
+    out.append(v)
+    return bytes(out)
+
+
+def zigzag(v):
+    return varint(((v << 1) ^ (v >> 31)) & 0xFFFFFFFF)
+
+
+def fnv1a(data):
+    h = 0xCBF29CE484222325
+    for b in data:
+        h = ((h ^ b) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
+def frame(flags=0, keys=(), buttons=0, mouse=(0, 0, 0, 0), wheel=0, focus=0, window=(0,) * 12,
+          drop=None, time=0.016, hash_=0):
+    out = bytearray(varint(flags))
+    if flags & KEYS:
+        out += varint(len(keys)) + bytes(keys)
+    if flags & BUTTONS:
+        out.append(buttons)
+    if flags & MOUSE:
+        out += b"".join(zigzag(v) for v in mouse)
+    if flags & WHEEL:
+        out += zigzag(wheel)
+    if flags & FOCUS:
+        out.append(focus)
+    if flags & WINDOW:
+        out += b"".join(zigzag(v) for v in window)
+    if flags & DROP:
+        x, y, names = drop
+        out += zigzag(x) + zigzag(y) + varint(len(names))
+        for n in names:
+            out += varint(len(n)) + n
+    out += struct.pack("<fQ", time, hash_)
+    return bytes(out)
+
+
+def recording(program, frames, version=1, count=None):
+    body = b"LMFREC" + struct.pack("<H", version) + varint(len(program)) + program + b"".join(frames)
+    body += struct.pack("<Q", len(frames) if count is None else count)
+    return body + struct.pack("<Q", fnv1a(body))
+
+
+WINDOW_1024 = (1024, 960, 0, 0, 0, 0, 1024, 959, 4, 4, 4, 4)
+
+SEEDS = {
+    "empty.rec": recording(b"", []),
+    "one_quiet_frame.rec": recording(b"Wildroam", [frame()]),
+    "walk_and_catch.rec": recording(b"Wildroam", [
+        frame(KEYS | FOCUS | WINDOW, keys=[4], focus=1, window=WINDOW_1024, hash_=1),
+        frame(hash_=2),
+        frame(KEYS, keys=[4, 1], hash_=3),
+        frame(KEYS, keys=[1, 53], time=0.25, hash_=4),
+        frame(KEYS | CLOSE, keys=[53, 64], hash_=5),
+    ]),
+    "every_field.rec": recording(b"Doodle", [
+        frame(KEYS | BUTTONS | MOUSE | WHEEL | FOCUS | WINDOW | RESIZE | DROP, keys=[0, 255], buttons=0x1F,
+              mouse=(-3, 239, -12, 958), wheel=-240, focus=3, window=WINDOW_1024,
+              drop=(10, 20, [b"/tmp/a.png", b""]), time=0.0, hash_=0xFFFFFFFFFFFFFFFF),
+        frame(BUTTONS | CLOSE, buttons=0, time=1e-6),
+    ]),
+    "newer_version.rec": recording(b"Wildroam", [frame()], version=2),
+}
+good = SEEDS["walk_and_catch.rec"]
+SEEDS["damaged_checksum.rec"] = good[:-1] + bytes([good[-1] ^ 0xFF])
+SEEDS["damaged_cut.rec"] = good[: len(good) // 2]
+SEEDS["damaged_count.rec"] = recording(b"Wildroam", [frame()], count=7)
+
+if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    for name, data in SEEDS.items():
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(data)
+    print("wrote %d seeds to %s" % (len(SEEDS), OUT))
