@@ -42,6 +42,9 @@ for keep in 0 5 20 $((size / 2)) $((size - 1)); do
 done
 
 refused "$work/missing.rec" "a file that does not exist"
+refused "$work" "a directory"
+mkfifo "$work/pipe.rec"
+refused "$work/pipe.rec" "a named pipe with no writer"
 printf 'not a recording at all' >"$work/text.rec"
 refused "$work/text.rec" "a text file"
 grep -q "not a session recording" "$err" || fail "a text file should be reported as no recording"

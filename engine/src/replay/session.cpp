@@ -1,5 +1,6 @@
 #include "replay/session.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "quor/engine.h"
@@ -38,6 +39,12 @@ ResultCode Lumenforge::ReplayFrom(const std::string& sFile) {
         return FAIL;
     };
 
+    // Only a plain file: opening a pipe would wait for a writer, and a
+    // directory or device has no size to read.
+    std::error_code ec;
+    const auto status = std::filesystem::status(sFile, ec);
+    if (ec || !std::filesystem::exists(status)) return refuse("cannot be opened");
+    if (!std::filesystem::is_regular_file(status)) return refuse("is not a file");
     std::ifstream in(sFile, std::ios::binary);
     if (!in) return refuse("cannot be opened");
     in.seekg(0, std::ios::end);
