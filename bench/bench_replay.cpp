@@ -46,7 +46,7 @@ void BM_ReplayWildroamSession(benchmark::State& state) {
             state.SkipWithError(game.GetReplayResult().sError.c_str());
             break;
         }
-        game.Start();
+        (void)game.Start();
         const quor::ReplayResult& r = game.GetReplayResult();
         replaySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         playSeconds += r.fRecordedTime;

@@ -13,7 +13,7 @@ ResultCode Platform_Headless::ThreadStartUp() {
 }
 
 ResultCode Platform_Headless::ThreadCleanUp() {
-    if (renderer) renderer->DestroyDevice();
+    if (renderer) (void)renderer->DestroyDevice();
     return OK;
 }
 
