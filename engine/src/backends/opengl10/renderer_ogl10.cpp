@@ -92,7 +92,12 @@ ResultCode Renderer_OGL10::DestroyDevice() {
     return OK;
 }
 
-void Renderer_OGL10::DisplayFrame() { api.SwapBuffers(ptrDisplay, *ptrWindow); }
+void Renderer_OGL10::DisplayFrame() {
+    // Before the device exists there is no window to present, and after it is
+    // gone the platform may have closed the display.
+    if (glContext == nullptr) return;
+    api.SwapBuffers(ptrDisplay, *ptrWindow);
+}
 
 void Renderer_OGL10::PrepareDrawing() {
     api.Enable(GL_BLEND);

@@ -75,9 +75,18 @@ ResultCode Platform_Linux::ApplicationStartUp() { return OK; }
 
 ResultCode Platform_Linux::ApplicationCleanUp() {
     if (ptrDisplay == nullptr) return OK;
-    XDestroyWindow(AsDisplay(ptrDisplay), windowHandle);
-    // Nothing else may talk to the server before exit: make the window go now.
-    XFlush(AsDisplay(ptrDisplay));
+    Display* display = AsDisplay(ptrDisplay);
+    XDestroyWindow(display, windowHandle);
+    // The GL context went with the engine thread, so nothing uses the
+    // connection any more. Closing it also lets the GL driver drop what it
+    // keeps per display (threads among it); an engine started again opens a
+    // new one, so every start would otherwise leave a connection behind.
+    XFree(ptrVisualInfo);
+    XCloseDisplay(display);
+    ptrDisplay = nullptr;
+    ptrVisualInfo = nullptr;
+    windowHandle = 0;
+    colourMap = 0;
     return OK;
 }
 

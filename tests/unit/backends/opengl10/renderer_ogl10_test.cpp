@@ -206,11 +206,18 @@ TEST_F(RendererOGL10, ContextThatCannotBeCreatedFailsWithoutGLCalls) {
 }
 
 TEST_F(RendererOGL10, PresentsTheWindowReadThroughItsAddress) {
+    renderer.DisplayFrame(); // no device yet: no window to present
     Create();
     renderer.DisplayFrame();
     window = 0x3c00001; // the platform owns the id; the renderer follows it
     renderer.DisplayFrame();
     EXPECT_EQ(gCalls, (std::vector<std::string>{Call("SwapBuffers", 0x2a00005ul), Call("SwapBuffers", 0x3c00001ul)}));
+
+    // Once the device is gone the display may be closed too.
+    renderer.DestroyDevice();
+    gCalls.clear();
+    renderer.DisplayFrame();
+    EXPECT_TRUE(gCalls.empty());
 }
 
 TEST_F(RendererOGL10, TexturesAreDeletedOnlyWhileTheDeviceLives) {
