@@ -104,6 +104,10 @@ public:
     quor::Sprite* Sprite() const { return pSprite.get(); }
 
 private:
+    // The engine builds its font sheet before any device exists, when text is
+    // drawn before Start, and gives it a texture at start-up.
+    friend class Lumenforge;
+
     std::unique_ptr<quor::Sprite> pSprite;
     std::unique_ptr<quor::Decal> pDecal;
 };

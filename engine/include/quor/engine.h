@@ -632,6 +632,12 @@ private:
     bool quor_SessionFinish();
     bool quor_SessionAllowsResume() const;
 
+    // Builds the font sheet, the spacing table and the text-entry key map
+    // without a texture, when text is first drawn before Start; start-up then
+    // gives the sheet its texture. Does nothing once the sheet exists.
+    void quor_PrepareFontSheet();
+    void quor_BuildFontTables();
+
 public:
     // ==== Not for applications. Called by the engine itself (EngineThread,
     // quor_* start-up and frame members, UpdateTextEntry, UpdateConsole), by the

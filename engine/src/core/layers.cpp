@@ -79,6 +79,8 @@ void Lumenforge::adv_HardwareClip(bool bScaleToScreen, const v_2d<int>& vClipPos
 }
 
 void Lumenforge::adv_FlushLayer(size_t layer) {
+    // No layer by that index (none at all before Start): nothing to draw.
+    if (layer >= vLayers.size()) return;
     LayerDesc& ld = vLayers[layer];
     if (!ld.bVisible) return;
 
@@ -118,6 +120,7 @@ void Lumenforge::adv_FlushLayer(size_t layer) {
 }
 
 void Lumenforge::adv_FlushLayerDecals(size_t layer) {
+    if (layer >= vLayers.size()) return;
     LayerDesc& ld = vLayers[layer];
     for (const DecalInstance& instance : ld.vDecalInstances) renderer->DrawDecal(instance);
     ld.vDecalInstances.clear();

@@ -53,6 +53,8 @@ int32_t Lumenforge::TextEntryGetCursor() const { return nTextEntryCursor; }
 bool Lumenforge::IsTextEntryEnabled() const { return bTextEntryEnabled; }
 
 void Lumenforge::UpdateTextEntry() {
+    // The key map comes with the font, which before Start may not exist yet.
+    quor_PrepareFontSheet();
     auto pressed = [this](Key k) { return keyboardState[k].bPressed; };
 
     // Keys pressed in the same frame are typed in table order.

@@ -115,6 +115,8 @@ void DrawText(Lumenforge& engine, const Sprite* sheet, const std::vector<v_2d<in
 // Decal text: one partial decal of the font per visible character.
 void QueueText(Lumenforge& engine, Decal* font, const std::vector<v_2d<int>>* spacing, const v_2d<float>& pos,
                const std::string& sText, Pixel col, const v_2d<float>& scale) {
+    // Before Start the font has no texture to draw with.
+    if (font == nullptr) return;
     v_2d<float> pen{0.0f, 0.0f};
     for (const char ch : sText) {
         const int32_t c = Code(ch);
@@ -136,6 +138,7 @@ void QueueText(Lumenforge& engine, Decal* font, const std::vector<v_2d<int>>* sp
 void QueueRotatedText(Lumenforge& engine, Decal* font, const std::vector<v_2d<int>>* spacing, const v_2d<float>& pos,
                       const std::string& sText, float fAngle, const v_2d<float>& center, Pixel col,
                       const v_2d<float>& scale) {
+    if (font == nullptr) return;
     v_2d<float> pen = center;
     for (const char ch : sText) {
         const int32_t c = Code(ch);
@@ -156,9 +159,13 @@ void QueueRotatedText(Lumenforge& engine, Decal* font, const std::vector<v_2d<in
 
 v_2d<int> Lumenforge::GetTextSize(const std::string& s) { return MeasureText(nullptr, s); }
 
-v_2d<int> Lumenforge::GetTextSizeProp(const std::string& s) { return MeasureText(&vGlyphSpacing, s); }
+v_2d<int> Lumenforge::GetTextSizeProp(const std::string& s) {
+    quor_PrepareFontSheet();
+    return MeasureText(&vGlyphSpacing, s);
+}
 
 void Lumenforge::DrawString(int32_t x, int32_t y, const std::string& sText, Pixel col, uint32_t scale) {
+    quor_PrepareFontSheet();
     DrawText(*this, fontRenderable.Sprite(), nullptr, x, y, sText, col, scale);
 }
 
@@ -167,6 +174,7 @@ void Lumenforge::DrawString(const v_2d<int>& pos, const std::string& sText, Pixe
 }
 
 void Lumenforge::DrawStringProp(int32_t x, int32_t y, const std::string& sText, Pixel col, uint32_t scale) {
+    quor_PrepareFontSheet();
     DrawText(*this, fontRenderable.Sprite(), &vGlyphSpacing, x, y, sText, col, scale);
 }
 
