@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the plain build with
-# the unit, window (Xvfb) and game tests; the same under AddressSanitizer and
+# the unit, window (Xvfb) and game tests and two minutes of random play
+# (scripts/soak.sh); the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer; and the engine lifecycle tests under
 # ThreadSanitizer.
 set -euo pipefail
@@ -16,6 +17,9 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -LE xvfb -j "$jobs"
 ctest --test-dir build/test --output-on-failure -L xvfb
+
+echo "== soak: two minutes of play =="
+LF_BINARY_DIR="$root/build/test" bash scripts/soak.sh 2
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DLUMENFORGE_SANITIZE=address,undefined \
