@@ -33,7 +33,7 @@ seed="${LF_SOAK_SEED:-$$}"
 game="${LF_BINARY_DIR:-$root/build/test}/game/wildroam"
 [ -x "$game" ] || { echo "soak: no game at $game (build it first)" >&2; exit 2; }
 
-source "$root/scripts/xvfb-session.sh"
+source "$root/tests/tools/xvfb-session.sh"
 
 log="$(mktemp -d)"
 pid=""
