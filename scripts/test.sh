@@ -15,6 +15,8 @@ jobs="$(nproc)"
 echo "== plain build =="
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j "$jobs"
+# Reference docs: any Doxygen warning (an undocumented public declaration too) fails.
+cmake --build build/test --target docs
 ctest --test-dir build/test --output-on-failure -LE xvfb -j "$jobs"
 ctest --test-dir build/test --output-on-failure -L xvfb
 
