@@ -36,11 +36,17 @@ void Wildroam::releaseSheets() {
 }
 
 bool Wildroam::OnUserCreate() {
-    // A sheet that cannot be read stays 0 x 0 and simply draws nothing.
+    // A sheet that cannot be read stays 0 x 0 and simply draws nothing; the
+    // player is told which one and why.
     releaseSheets();
-    backgroundSheet = new quor::Sprite("./assets/background.png", nullptr);
-    characterSheet = new quor::Sprite("./assets/characters.png", nullptr);
-    creatureSheet = new quor::Sprite("./assets/tamling/tamling151.png", nullptr);
+    auto load = [](const char* path) {
+        auto* sheet = new quor::Sprite(path, nullptr);
+        if (sheet->width == 0) std::cerr << quor::GetLastFileError() << std::endl;
+        return sheet;
+    };
+    backgroundSheet = load("./assets/background.png");
+    characterSheet = load("./assets/characters.png");
+    creatureSheet = load("./assets/tamling/tamling151.png");
     for (const wchar_t* row : mapRows) worldMap += row;
     return true;
 }

@@ -44,4 +44,8 @@ lf_wait_exit 30 "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "closing the window ended the game with status $status"
 cmp -s <(printf '(1, 2)\n') "$out" || fail "unexpected standard output"
+# One line on stderr for each sheet, naming it and the cause.
+for sheet in ./assets/background.png ./assets/characters.png ./assets/tamling/tamling151.png; do
+    grep -qxF "cannot load image \"$sheet\": no such file" "$work/err" || { cat "$work/err" >&2; fail "no line for $sheet on stderr"; }
+done
 echo "game_no_assets: ok"

@@ -95,8 +95,9 @@ public:
     /// clamp as for Decal). With a pack the file is read from the pack, else
     /// from disk. OK, or NO_FILE for any failure (missing, unreadable or not a
     /// PNG), with Sprite() and Decal() then null; compare with `!= quor::OK`.
-    /// Needs the graphics device: engine thread, from OnUserCreate on.
-    ResultCode Load(const std::string& sFile, ResourcePack* pack = nullptr, bool filter = false, bool clamp = true);
+    /// GetLastFileError() says why. Needs the graphics device: engine thread,
+    /// from OnUserCreate on.
+    [[nodiscard]] ResultCode Load(const std::string& sFile, ResourcePack* pack = nullptr, bool filter = false, bool clamp = true);
 
     /// The decal, or null; still owned by the renderable.
     quor::Decal* Decal() const { return pDecal.get(); }

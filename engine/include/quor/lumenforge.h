@@ -10,6 +10,7 @@
 #include "quor/key.h"
 #include "quor/sprite.h"
 #include "quor/resource_pack.h"
+#include "quor/file_error.h"
 #include "quor/decal.h"
 #include "quor/layer.h"
 #include "quor/lmfx.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "quor/file_error.h"
+
 namespace quor {
 
 /// An in-memory copy of one stored file, readable from start to end through a

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "quor/file_error.h"
 #include "quor/pixel.h"
 #include "quor/result_code.h"
 #include "quor/v_2d.h"
@@ -48,9 +49,10 @@ public:
     /// Loads an image file into this sprite through Sprite::loader, from disk
     /// or from the pack. OK; NO_FILE when the file cannot be opened; FAIL when
     /// it is not a readable PNG, and before any engine object exists (the
-    /// engine installs the loader). After a failure the sprite is 0 x 0.
+    /// engine installs the loader). After a failure the sprite is 0 x 0 and
+    /// GetLastFileError() says why.
     /// Compare with `!= quor::OK`. Needs no window: it works before Start too.
-    ResultCode LoadFromFile(const std::string& sImageFile, ResourcePack* pack = nullptr);
+    [[nodiscard]] ResultCode LoadFromFile(const std::string& sImageFile, ResourcePack* pack = nullptr);
 
     /// Sets the size, keeping the existing pixels in their linear order (so a
     /// new width shears the picture) and filling new ones with opaque black.

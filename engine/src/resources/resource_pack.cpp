@@ -1,8 +1,11 @@
 #include "quor/resource_pack.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <limits>
+
+#include "resources/file_error.h"
 
 namespace quor {
 
@@ -112,49 +115,61 @@ bool ResourcePack::AddFile(const std::string& sFile) {
 bool ResourcePack::LoadPack(const std::string& sFile, const std::string& sKey) {
     // The entries already read point into the open file; reading another pack
     // over them would mix offsets of two files.
-    if (packFile.is_open()) return false;
+    if (packFile.is_open()) {
+        SetFileError("cannot load pack", sFile, "this pack object already holds an open pack");
+        return false;
+    }
 
+    errno = 0;
     packFile.open(sFile, std::ifstream::binary);
-    if (!packFile.is_open()) return false;
+    if (!packFile.is_open()) {
+        SetFileError("cannot load pack", sFile, ReadCause(errno));
+        return false;
+    }
 
-    auto fail = [this] {
+    auto fail = [this, &sFile](const char* cause) {
+        SetFileError("cannot load pack", sFile, cause);
         packFile.close();
         packFile.clear();
         return false;
     };
+    const char* damaged = "damaged pack or wrong key (the table of contents does not add up)";
 
     const int64_t length = StreamLength(packFile);
-    if (length < 4) return fail();
+    if (length < 0) return fail("unreadable (not a plain file)");
+    if (length < 4) return fail("truncated (shorter than its own header)");
 
     char head[4];
-    if (!packFile.read(head, 4)) return fail();
+    if (!packFile.read(head, 4)) return fail("unreadable (read failed)");
     uint32_t nTableLength = 0;
     for (int i = 0; i < 4; i++) nTableLength |= uint32_t(uint8_t(head[i])) << (8 * i);
     // The smallest table is N alone; a longer one than the file is damaged.
-    if (nTableLength < 4 || uint64_t(nTableLength) > uint64_t(length) - 4) return fail();
+    if (nTableLength < 4) return fail(damaged);
+    if (uint64_t(nTableLength) > uint64_t(length) - 4) return fail("truncated (the table of contents is cut off)");
 
     std::vector<char> buffer(nTableLength);
-    if (!packFile.read(buffer.data(), std::streamsize(nTableLength))) return fail();
+    if (!packFile.read(buffer.data(), std::streamsize(nTableLength))) return fail("unreadable (read failed)");
     const std::vector<char> table = scramble(buffer, sKey);
 
     // Parse into a separate map so a damaged table adds nothing.
     std::map<std::string, sResourceFile> entries;
     TableReader reader(table);
     uint32_t nEntries = 0;
-    if (!reader.U32(nEntries)) return fail();
+    if (!reader.U32(nEntries)) return fail(damaged);
     for (uint32_t i = 0; i < nEntries; i++) {
         uint32_t nPathLength = 0;
         std::string path;
         sResourceFile entry;
         if (!reader.U32(nPathLength) || !reader.Bytes(path, nPathLength) || !reader.U32(entry.nFileSize) ||
             !reader.U32(entry.nFileOffset))
-            return fail();
-        if (uint64_t(entry.nFileOffset) + uint64_t(entry.nFileSize) > uint64_t(length)) return fail();
+            return fail(damaged);
+        if (uint64_t(entry.nFileOffset) + uint64_t(entry.nFileSize) > uint64_t(length))
+            return fail("truncated or damaged (a stored file lies past the end of the pack)");
         entries[path] = entry;
     }
     // A table we wrote ends exactly at its last entry; anything else means a
     // wrong key or damage.
-    if (!reader.AtEnd()) return fail();
+    if (!reader.AtEnd()) return fail(damaged);
 
     for (auto& [path, entry] : entries) mapEntries[path] = entry;
     return true;
@@ -164,16 +179,31 @@ bool ResourcePack::SavePack(const std::string& sFile, const std::string& sKey) {
     // Every offset must fit the 32-bit field: refuse a pack that cannot be written.
     uint64_t nTotal = 4 + BuildTable(mapEntries).size();
     for (const auto& [path, entry] : mapEntries) nTotal += entry.nFileSize;
-    if (nTotal > std::numeric_limits<uint32_t>::max()) return false;
+    if (nTotal > std::numeric_limits<uint32_t>::max()) {
+        SetFileError("cannot save pack", sFile, "too large (a pack holds at most 4 GiB)");
+        return false;
+    }
 
+    errno = 0;
     std::ofstream ofs(sFile, std::ofstream::binary | std::ofstream::trunc);
-    if (!ofs.is_open()) return false;
+    if (!ofs.is_open()) {
+        SetFileError("cannot save pack", sFile, WriteCause(errno));
+        return false;
+    }
+
+    // The errno of the first write that fails, for the reason.
+    int writeError = 0;
+    auto noteError = [&] {
+        if (ofs.fail() && writeError == 0) writeError = errno;
+    };
 
     // Placeholder length and plain table: the same size as the final table,
     // since scrambling keeps the length.
     const std::vector<char> placeholder = BuildTable(mapEntries);
+    errno = 0;
     PutU32(ofs, 0);
     ofs.write(placeholder.data(), std::streamsize(placeholder.size()));
+    noteError();
 
     uint32_t nOffset = uint32_t(4 + placeholder.size());
     std::vector<char> bytes;
@@ -183,25 +213,35 @@ bool ResourcePack::SavePack(const std::string& sFile, const std::string& sKey) {
         bytes.assign(entry.nFileSize, 0);
         std::ifstream source(path, std::ifstream::binary);
         if (source.is_open()) source.read(bytes.data(), std::streamsize(bytes.size()));
+        errno = 0;
         ofs.write(bytes.data(), std::streamsize(bytes.size()));
+        noteError();
         nOffset += entry.nFileSize;
     }
 
     const std::vector<char> table = scramble(BuildTable(mapEntries), sKey);
+    errno = 0;
     ofs.seekp(0, std::ios::beg);
     PutU32(ofs, uint32_t(table.size()));
     ofs.write(table.data(), std::streamsize(table.size()));
+    noteError();
+    // A full disk or a failed write leaves a broken pack: say so. A full disk
+    // often shows only when the last buffer is flushed.
+    errno = 0;
     ofs.close();
-    // A full disk or a failed write leaves a broken pack: say so.
-    return !ofs.fail();
+    noteError();
+    if (ofs.fail()) {
+        SetFileError("cannot save pack", sFile, WriteCause(writeError));
+        return false;
+    }
+    return true;
 }
 
 ResourceBuffer ResourcePack::GetFileBuffer(const std::string& sFile) {
+    // A miss adds nothing: a remembered empty entry would be written by a
+    // later SavePack as a file nobody added.
     auto it = mapEntries.find(sFile);
-    if (it == mapEntries.end()) {
-        mapEntries[sFile] = sResourceFile{};
-        return ResourceBuffer();
-    }
+    if (it == mapEntries.end()) return ResourceBuffer();
     if (!packFile.is_open()) return ResourceBuffer();
     return ResourceBuffer(packFile, it->second.nFileOffset, it->second.nFileSize);
 }

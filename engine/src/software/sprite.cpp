@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "quor/image_loader.h"
+#include "resources/file_error.h"
 
 namespace quor {
 
@@ -23,7 +24,7 @@ inline int32_t ToIndex(float f) {
 
 Sprite::Sprite() = default;
 
-Sprite::Sprite(const std::string& sImageFile, ResourcePack* pack) { LoadFromFile(sImageFile, pack); }
+Sprite::Sprite(const std::string& sImageFile, ResourcePack* pack) { (void)LoadFromFile(sImageFile, pack); }
 
 Sprite::Sprite(int32_t w, int32_t h) { SetSize(w, h); }
 
@@ -31,6 +32,7 @@ Sprite::~Sprite() = default;
 
 ResultCode Sprite::LoadFromFile(const std::string& sImageFile, ResourcePack* pack) {
     if (!loader) {
+        SetFileError("cannot load image", sImageFile, "no image loader is installed (construct the engine first)");
         width = height = 0;
         pixels.clear();
         return FAIL;

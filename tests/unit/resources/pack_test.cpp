@@ -139,11 +139,34 @@ TEST_F(Pack, SavedPackLoadsBackWithItsKey) {
     quor::ResourceBuffer none = loaded.GetFileBuffer("B.png");
     EXPECT_TRUE(Contents(none).empty());
 
-    // The lookup is byte for byte: the backslash form misses and is remembered empty.
+    // The lookup is byte for byte: the backslash form misses, and a miss
+    // leaves the table as it was.
     quor::ResourceBuffer miss = loaded.GetFileBuffer("assets\\tiles.png");
     EXPECT_TRUE(miss.vBytes.empty());
-    ASSERT_EQ(loaded.mapEntries.count("assets\\tiles.png"), 1u);
-    EXPECT_EQ(loaded.mapEntries["assets\\tiles.png"].nFileSize, 0u);
+    EXPECT_EQ(loaded.mapEntries.count("assets\\tiles.png"), 0u);
+    EXPECT_EQ(loaded.mapEntries.size(), 3u);
+}
+
+TEST_F(Pack, MissesAddNothingToASavedPack) {
+    lftest::WriteBytes("real.png", Filled(12, 3));
+    quor::ResourcePack pack;
+    ASSERT_TRUE(pack.AddFile("real.png"));
+    // Probes on a pack being built and on one read back.
+    for (const char* name : {"ghost.png", "", "real.png ", "REAL.png"})
+        EXPECT_TRUE(pack.GetFileBuffer(name).vBytes.empty()) << name;
+    ASSERT_TRUE(pack.SavePack("probed.pak", "k"));
+
+    quor::ResourcePack loaded;
+    ASSERT_TRUE(loaded.LoadPack("probed.pak", "k"));
+    for (int i = 0; i < 1000; i++) (void)loaded.GetFileBuffer("probe" + std::to_string(i));
+    ASSERT_EQ(loaded.mapEntries.size(), 1u);
+    EXPECT_EQ(loaded.mapEntries.begin()->first, "real.png");
+    ASSERT_TRUE(loaded.SavePack("resaved.pak", "k"));
+
+    // The table of the resaved pack lists the one real file.
+    const Bytes file = lftest::ReadBytes("resaved.pak");
+    EXPECT_EQ(GetLE(file, 0), 4u + 4u + 8u + 8u);
+    EXPECT_EQ(file.size(), 4u + 24u + 12u);
 }
 
 TEST_F(Pack, MakePosixOnlySwapsBackslashes) {

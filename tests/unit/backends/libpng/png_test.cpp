@@ -4,6 +4,8 @@
 #include <quor/resource_pack.h>
 #include <quor/sprite.h>
 
+#include <cstring>
+
 #include "backends/libpng/image_loader_libpng.h"
 
 #include "alloc_tracker.h"
@@ -249,6 +251,10 @@ TEST_F(PngFiles, HostileHeadersFailBeforeAllocating) {
         {"side_over_limit", 40000, 1},
         {"over_pixel_cap", 8193, 8193},
         {"wide_over_pixel_cap", 32768, 2049},
+        // Within the cap, but a few dozen bytes cannot hold that much image.
+        {"at_pixel_cap", 8192, 8192},
+        {"wide_at_pixel_cap", 32768, 2048},
+        {"one_long_row", 32768, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,6 +266,79 @@ TEST_F(PngFiles, HostileHeadersFailBeforeAllocating) {
         EXPECT_LT(lftest::LargestAllocation(), size_t(1) << 20);
         ExpectEmpty(s);
     }
+}
+
+// Incompressible pixels, so that a cut file holds only the rows before the cut.
+PngSpec Noise(uint32_t w, uint32_t h, bool interlaced = false) {
+    PngSpec png;
+    png.width = w;
+    png.height = h;
+    png.interlaced = interlaced;
+    uint32_t state = 12345;
+    for (uint32_t y = 0; y < h; y++) {
+        Bytes row(size_t(w) * 4);
+        for (uint8_t& b : row) {
+            state = state * 1664525u + 1013904223u;
+            b = uint8_t(state >> 24);
+        }
+        png.rows.push_back(row);
+    }
+    return png;
+}
+
+TEST_F(PngFiles, CutFileCostsOnlyTheRowsItHolds) {
+    // 512 x 512 RGBA is 1 MiB of pixels; the file keeps its first tenth.
+    ASSERT_TRUE(lftest::WritePng(Path("noise.png"), Noise(512, 512)));
+    const Bytes whole = lftest::ReadBytes(Path("noise.png"));
+    lftest::WriteBytes(Path("cut.png"), Bytes(whole.begin(), whole.begin() + long(whole.size() / 10)));
+
+    quor::Sprite s = Used();
+    lftest::ResetLargestAllocation();
+    EXPECT_EQ(s.LoadFromFile(Path("cut.png")), quor::FAIL);
+    EXPECT_LT(lftest::LargestAllocation(), size_t(512) * 1024);
+    ExpectEmpty(s);
+
+    // The whole file still loads exactly.
+    ASSERT_EQ(s.LoadFromFile(Path("noise.png")), quor::OK);
+    const PngSpec again = Noise(512, 512);
+    EXPECT_EQ(0, std::memcmp(s.pixels.data(), again.rows[0].data(), again.rows[0].size()));
+    EXPECT_EQ(0, std::memcmp(s.pixels.data() + 511 * 512, again.rows[511].data(), again.rows[511].size()));
+    EXPECT_EQ(s.pixels.size(), size_t(512) * 512);
+}
+
+TEST_F(PngFiles, PixelLimitIsASettingAProgramCanLower) {
+    ASSERT_TRUE(lftest::WritePng(Path("sheet.png"), Noise(64, 32)));
+    ASSERT_TRUE(lftest::WritePng(Path("sheet_interlaced.png"), Noise(64, 32, true)));
+    const uint64_t standard = quor::ImageLoader::nMaxImagePixels;
+    EXPECT_EQ(quor::ImageLoader::GetMaxImagePixels(), standard);
+
+    const struct {
+        uint64_t set;      // passed to the setter
+        uint64_t in_force; // what the loader then uses
+        bool loads;        // a 64 x 32 image (2048 pixels)
+    } cases[] = {
+        {2048, 2048, true},
+        {2047, 2047, false},
+        {1, 1, false},
+        {0, standard, true},            // 0 means the default
+        {standard * 4, standard, true}, // no higher than the default
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        quor::ImageLoader::SetMaxImagePixels(c.set);
+        EXPECT_EQ(quor::ImageLoader::GetMaxImagePixels(), c.in_force);
+        for (const char* name : {"sheet.png", "sheet_interlaced.png"}) {
+            quor::Sprite s;
+            lftest::ResetLargestAllocation();
+            EXPECT_EQ(s.LoadFromFile(Path(name)), c.loads ? quor::OK : quor::FAIL) << name;
+            EXPECT_EQ(s.width, c.loads ? 64 : 0);
+            if (!c.loads) {
+                EXPECT_LT(lftest::LargestAllocation(), size_t(2048) * 4) << name;
+                EXPECT_NE(quor::GetLastFileError().find("too large"), std::string::npos);
+            }
+        }
+    }
+    quor::ImageLoader::SetMaxImagePixels(standard);
 }
 
 quor::Sprite Pattern(int w, int h) {
