@@ -27,12 +27,17 @@ public:
     std::map<uint32_t, quor::v_2d<int>> uploadedSize;
     quor::v_2d<int> viewportPos{-1, -1}, viewportSize{-1, -1};
     bool deviceCreated = false;
+    // When set, the renderer has a device only between CreateDevice and
+    // DestroyDevice, as the real one; otherwise always, so that tests can
+    // make decals without bringing a device up.
+    bool deviceOnlyWhenCreated = false;
     quor::ResultCode createDeviceResult = quor::OK;
     uint32_t nextTexture = 1;
     uint32_t boundTexture = 0;
     // When set, every call is also appended here (shared with the platform).
     CallJournal* journal = nullptr;
 
+    bool HasDevice() const override { return !deviceOnlyWhenCreated || deviceCreated; }
     void PrepareDevice() override { Record("PrepareDevice"); }
     quor::ResultCode CreateDevice(std::vector<void*>, bool, bool) override {
         Record("CreateDevice");

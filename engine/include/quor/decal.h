@@ -36,8 +36,12 @@ enum class DecalStructure : int32_t {
 /// A GPU texture mirroring a sprite, for the Draw*Decal calls. The decal owns
 /// the texture and deletes it when destroyed; it only borrows the sprite, which
 /// must outlive it. It cannot be copied. Textures exist only while the engine's
-/// graphics device does, so make, update and destroy decals on the engine
-/// thread, from OnUserCreate on. Renderable bundles a sprite with its decal.
+/// graphics device does, so update and destroy decals on the engine thread,
+/// from OnUserCreate on. A decal made before the device exists (a Renderable
+/// loaded or created before Start) has no texture yet (id -1): it gets one,
+/// with its sprite's pixels as they are then, when the device comes up; once
+/// the device exists, a decal makes its texture at once. Renderable bundles a
+/// sprite with its decal.
 class Decal {
 public:
     /// Makes a texture of spr's size and uploads spr into it. filter true
@@ -62,7 +66,11 @@ public:
     /// texture. Does nothing without a sprite.
     void UpdateSprite();
 
-    /// The renderer's texture id, or -1 when the decal has no texture.
+    /// Engine-internal: gives every decal that is waiting for the device its
+    /// texture. Called on the engine thread once the device exists.
+    static void quor_CreatePendingTextures();
+
+    /// The renderer's texture id, or -1 when the decal has no texture (yet).
     int32_t id = -1;
     /// The sprite the texture mirrors (borrowed), or null.
     Sprite* sprite = nullptr;
@@ -88,15 +96,15 @@ public:
     ~Renderable();
 
     /// Replaces the sprite with a width x height one of opaque black and makes
-    /// its decal (filter and clamp as for Decal). Needs the graphics device:
-    /// engine thread, from OnUserCreate on.
+    /// its decal (filter and clamp as for Decal). Before Start the decal gets
+    /// its texture when the device comes up; after, on the engine thread only.
     void Create(uint32_t width, uint32_t height, bool filter = false, bool clamp = true);
     /// Loads an image file into a new sprite and makes its decal (filter and
     /// clamp as for Decal). With a pack the file is read from the pack, else
     /// from disk. OK, or NO_FILE for any failure (missing, unreadable or not a
     /// PNG), with Sprite() and Decal() then null; compare with `!= quor::OK`.
-    /// GetLastFileError() says why. Needs the graphics device: engine thread,
-    /// from OnUserCreate on.
+    /// GetLastFileError() says why. Before Start the decal gets its texture
+    /// when the device comes up; after, on the engine thread only.
     [[nodiscard]] ResultCode Load(const std::string& sFile, ResourcePack* pack = nullptr, bool filter = false, bool clamp = true);
 
     /// The decal, or null; still owned by the renderable.

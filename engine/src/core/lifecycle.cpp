@@ -113,6 +113,8 @@ void Lumenforge::EngineThread() {
 
 void Lumenforge::quor_PrepareEngine() {
     if (platform->CreateGraphics(bFullScreen, bVSync, vViewportPos, vViewportSize) != OK) return;
+    // Decals the program made before Start have waited for this device.
+    Decal::quor_CreatePendingTextures();
 
     quor_ConstructFontSheet();
 

@@ -1,16 +1,54 @@
 #include "quor/decal.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include "quor/engine.h"
 #include "quor/renderer.h"
 
 namespace quor {
 
+namespace {
+
+// Decals made while the renderer had no device, with what their texture needs.
+struct PendingTexture {
+    Decal* decal;
+    bool filter;
+    bool clamp;
+};
+std::mutex pendingLock;
+std::vector<PendingTexture> pendingTextures;
+
+} // namespace
+
 Decal::Decal(Sprite* spr, bool filter, bool clamp) {
     id = -1;
     if (spr == nullptr) return;
     sprite = spr;
+    if (!renderer || !renderer->HasDevice()) {
+        // Without a device a texture id means nothing: wait for it.
+        vUVScale = {1.0f / float(sprite->width), 1.0f / float(sprite->height)};
+        std::lock_guard<std::mutex> lock(pendingLock);
+        pendingTextures.push_back({this, filter, clamp});
+        return;
+    }
     id = int32_t(renderer->CreateTexture(uint32_t(sprite->width), uint32_t(sprite->height), filter, clamp));
     Update();
+}
+
+void Decal::quor_CreatePendingTextures() {
+    std::vector<PendingTexture> waiting;
+    {
+        std::lock_guard<std::mutex> lock(pendingLock);
+        waiting.swap(pendingTextures);
+    }
+    for (const PendingTexture& p : waiting) {
+        Decal* d = p.decal;
+        d->id = int32_t(renderer->CreateTexture(uint32_t(d->sprite->width), uint32_t(d->sprite->height), p.filter,
+                                                p.clamp));
+        d->Update();
+    }
 }
 
 Decal::Decal(uint32_t nExistingTextureId, Sprite* spr) {
@@ -20,6 +58,10 @@ Decal::Decal(uint32_t nExistingTextureId, Sprite* spr) {
 }
 
 Decal::~Decal() {
+    if (id == -1 && sprite != nullptr) {
+        std::lock_guard<std::mutex> lock(pendingLock);
+        std::erase_if(pendingTextures, [this](const PendingTexture& p) { return p.decal == this; });
+    }
     if (id != -1) {
         // At process exit the renderer may already be gone.
         if (renderer) renderer->DeleteTexture(uint32_t(id));
@@ -30,12 +72,13 @@ Decal::~Decal() {
 void Decal::Update() {
     if (sprite == nullptr) return;
     vUVScale = {1.0f / float(sprite->width), 1.0f / float(sprite->height)};
+    if (id == -1) return; // still waiting for the device, which uploads it then
     renderer->ApplyTexture(uint32_t(id));
     renderer->UpdateTexture(uint32_t(id), sprite);
 }
 
 void Decal::UpdateSprite() {
-    if (sprite == nullptr) return;
+    if (sprite == nullptr || id == -1) return;
     renderer->ApplyTexture(uint32_t(id));
     renderer->ReadTexture(uint32_t(id), sprite);
 }

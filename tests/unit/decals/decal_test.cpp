@@ -146,6 +146,59 @@ TEST_F(Decals, FailedLoadReportsNoFileAndLeavesNoDecalOnADestroyedSprite) {
     EXPECT_TRUE(f.renderer->liveTextures.empty());
 }
 
+// A program may load and create renderables before Start, when there is no
+// device yet: they get their textures when it comes up, before anything the
+// engine makes itself, and a decal gone by then is forgotten.
+TEST_F(Decals, RenderablesMadeBeforeTheDeviceGetTheirTexturesWhenItComesUp) {
+    quor::Sprite::loader = std::make_unique<StubLoader>(quor::OK);
+    f.renderer->deviceOnlyWhenCreated = true;
+
+    quor::Renderable loaded, created, dropped;
+    ASSERT_EQ(loaded.Load("early.png"), quor::OK);
+    created.Create(5, 7);
+    dropped.Create(9, 9);
+    for (const quor::Renderable* r : {&loaded, &created}) {
+        ASSERT_NE(r->Decal(), nullptr);
+        EXPECT_EQ(r->Decal()->id, -1);
+        EXPECT_EQ(r->Decal()->sprite, r->Sprite());
+    }
+    EXPECT_FLOAT_EQ(created.Decal()->vUVScale.y, 1.0f / 7.0f);
+    // Updates in either direction wait for the texture too.
+    loaded.Sprite()->SetPixel(1, 1, quor::RED);
+    loaded.Decal()->Update();
+    loaded.Decal()->UpdateSprite();
+    dropped = quor::Renderable();
+    quor::Renderable moved = std::move(created);
+    EXPECT_TRUE(f.renderer->calls.empty());
+
+    ASSERT_EQ(e.Construct(256, 240, 4, 4, false, false, false, false), quor::OK);
+    e.quor_UpdateWindowSize(1024, 960);
+    e.quor_PrepareEngine();
+
+    const std::string a = std::to_string(loaded.Decal()->id), b = std::to_string(moved.Decal()->id);
+    EXPECT_EQ(a, "1");
+    EXPECT_EQ(b, "2");
+    // Texture calls in order: the waiting decals first, then the engine's own.
+    std::vector<std::string> textures;
+    for (const std::string& c : f.renderer->calls)
+        if (c.find("Texture ") != std::string::npos) textures.push_back(c);
+    ASSERT_GE(textures.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(textures.begin(), textures.begin() + 7),
+              (std::vector<std::string>{"CreateTexture " + a, "ApplyTexture " + a, "UpdateTexture " + a,
+                                        "CreateTexture " + b, "ApplyTexture " + b, "UpdateTexture " + b,
+                                        "CreateTexture 3"}));
+    EXPECT_EQ(f.renderer->calls.front(), "CreateDevice");
+    EXPECT_EQ(f.renderer->uploadedSize[1].x, 3);
+    EXPECT_EQ(f.renderer->uploadedSize[2].y, 7);
+    EXPECT_EQ(f.renderer->liveTextures.size(), 2u + 2u); // and the font's and layer 0's
+
+    // With the device up, a load makes its texture at once, as always.
+    quor::Renderable late;
+    f.renderer->calls.clear();
+    ASSERT_EQ(late.Load("late.png"), quor::OK);
+    EXPECT_EQ(f.renderer->calls, (std::vector<std::string>{"CreateTexture 5", "ApplyTexture 5", "UpdateTexture 5"}));
+}
+
 TEST_F(Decals, ModeAndStructureDefaultsAndSetters) {
     const quor::DecalInstance di;
     EXPECT_EQ(di.decal, nullptr);

@@ -32,6 +32,7 @@ public:
     void ApplyTexture(uint32_t id) override;
     void UpdateViewport(const v_2d<int>& pos, const v_2d<int>& size) override;
     void ClearBuffer(Pixel p, bool bDepth) override;
+    bool HasDevice() const override { return glContext != nullptr; }
 
 protected:
     void* glContext = nullptr;                       // GLXContext
