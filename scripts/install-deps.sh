@@ -7,6 +7,7 @@ packages=(
   g++ cmake make pkg-config
   libpng-dev libx11-dev libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri libglx-mesa0
   libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xdotool x11-utils xauth python3 procps doxygen
 )
 

@@ -3,7 +3,7 @@
 # the unit, window (Xvfb) and game tests and two minutes of random play
 # (scripts/soak.sh); the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer; and the engine lifecycle tests under
-# ThreadSanitizer.
+# ThreadSanitizer; then the fuzz targets, briefly (scripts/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -40,5 +40,8 @@ cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DLUMENFORGE_SANITIZE=thread \
 cmake --build build/tsan -j "$jobs" --target test_core
 # ThreadSanitizer needs the narrower address-space layout that setarch -R gives.
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build/tsan/tests/test_core --gtest_filter='Lifecycle*'
+
+echo "== fuzz targets: a minute each from their seeds =="
+bash scripts/fuzz.sh 60
 
 echo "All tests passed."
