@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "backends/libpng/image_loader_libpng.h"
 #include "test_files.h"
 
 namespace {
