@@ -117,6 +117,10 @@ bool ReadHeader(PngReadJob* job) {
         png_set_read_fn(png, job->stream, pngReadStream);
     png_set_sig_bytes(png, 8);
     png_set_user_limits(png, nPngMaxSide, nPngMaxSide);
+    // Only IHDR, PLTE, tRNS, IDAT and IEND make the picture; every other
+    // chunk is skipped unread, so a text or profile chunk cannot make libpng
+    // allocate whatever its length field claims.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
 
     png_read_info(png, info);
     job->width = png_get_image_width(png, info);
