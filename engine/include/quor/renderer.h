@@ -61,9 +61,9 @@ public:
     virtual void UpdateViewport(const v_2d<int>& pos, const v_2d<int>& size) = 0;
     /// Clears the frame to p, and the depth buffer too when bDepth is set.
     virtual void ClearBuffer(Pixel p, bool bDepth) = 0;
-    // Whether textures can be made now. A decal made while this is false
-    // gets its texture when the engine brings the device up. Renderers that
-    // do not say are taken to have their device at all times.
+    /// Whether textures can be made now. A decal made while this is false
+    /// gets its texture when the engine brings the device up. Renderers that
+    /// do not say are taken to have their device at all times.
     virtual bool HasDevice() const { return true; }
 
     /// The engine, set whenever back ends are installed; the OpenGL renderer does not use it.

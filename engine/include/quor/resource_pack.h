@@ -52,15 +52,16 @@ public:
     /// Opens a pack and adds its table of contents to the entries, keeping the
     /// file open for reading. False, with nothing added, when the file cannot be
     /// opened, is damaged, or the key is wrong (a wrong key reads as damage), or
-    /// when this object already has a pack open.
+    /// when this object already has a pack open; GetLastFileError() says which.
     bool LoadPack(const std::string& sFile, const std::string& sKey);
     /// Writes every entry into a new pack file, reading each from disk under
     /// its path (an unreadable one is stored as zeros). False when the file
-    /// cannot be created or written, or would exceed 4 GiB.
+    /// cannot be created or written, or would exceed 4 GiB; GetLastFileError()
+    /// says which (unwritable, no space left, too large).
     bool SavePack(const std::string& sFile, const std::string& sKey);
     /// A copy of one stored file, looked up by exactly the path stored (no
     /// backslash conversion). Empty when the path is not in the pack or no pack
-    /// is open.
+    /// is open; a path that is not in the pack leaves the table as it was.
     ResourceBuffer GetFileBuffer(const std::string& sFile);
     /// A pack file is open (LoadPack succeeded).
     bool Loaded();
