@@ -18,7 +18,12 @@ struct PendingTexture {
     bool clamp;
 };
 std::mutex pendingLock;
-std::vector<PendingTexture> pendingTextures;
+// Made on first use and never destroyed: a program's own static renderables
+// may be made before, and destroyed after, the statics of this file.
+std::vector<PendingTexture>& PendingTextures() {
+    static auto* pending = new std::vector<PendingTexture>;
+    return *pending;
+}
 
 } // namespace
 
@@ -30,7 +35,7 @@ Decal::Decal(Sprite* spr, bool filter, bool clamp) {
         // Without a device a texture id means nothing: wait for it.
         vUVScale = {1.0f / float(sprite->width), 1.0f / float(sprite->height)};
         std::lock_guard<std::mutex> lock(pendingLock);
-        pendingTextures.push_back({this, filter, clamp});
+        PendingTextures().push_back({this, filter, clamp});
         return;
     }
     id = int32_t(renderer->CreateTexture(uint32_t(sprite->width), uint32_t(sprite->height), filter, clamp));
@@ -41,7 +46,7 @@ void Decal::quor_CreatePendingTextures() {
     std::vector<PendingTexture> waiting;
     {
         std::lock_guard<std::mutex> lock(pendingLock);
-        waiting.swap(pendingTextures);
+        waiting.swap(PendingTextures());
     }
     for (const PendingTexture& p : waiting) {
         Decal* d = p.decal;
@@ -60,7 +65,7 @@ Decal::Decal(uint32_t nExistingTextureId, Sprite* spr) {
 Decal::~Decal() {
     if (id == -1 && sprite != nullptr) {
         std::lock_guard<std::mutex> lock(pendingLock);
-        std::erase_if(pendingTextures, [this](const PendingTexture& p) { return p.decal == this; });
+        std::erase_if(PendingTextures(), [this](const PendingTexture& p) { return p.decal == this; });
     }
     if (id != -1) {
         // At process exit the renderer may already be gone.
