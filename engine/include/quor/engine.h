@@ -27,6 +27,7 @@
 namespace quor {
 
 class Session;
+struct DirectTarget;
 
 /// A tab advances this many cells of the built-in font.
 constexpr int32_t nTabSizeInSpaces = 4;
@@ -50,7 +51,9 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //   layers, draw targets, adv_* ........................... core/layers.cpp
 //   lmfx_Register ......................................... core/lmfx.cpp
 //   Draw: where a pixel is plotted; pixel modes, lines,
-//   circles, rectangles, triangles, Clear ................. software/draw.cpp
+//   circles, rectangles, triangles, Clear; whether Draw is
+//   overridden (quor_DirectTarget) ........................ software/draw.cpp
+//   the rows the primitives write when it is not .......... software/direct.h
 //   DrawSprite, DrawPartialSprite ......................... software/blit.cpp
 //   FillTexturedTriangle, FillTexturedPolygon ............. software/textured.cpp
 //   SetDecalMode, SetDecalStructure, every *Decal call .... decals/decal_draw.cpp
@@ -637,6 +640,19 @@ private:
     // gives the sheet its texture. Does nothing once the sheet exists.
     void quor_PrepareFontSheet();
     void quor_BuildFontTables();
+
+    // ---- Software fast paths ----
+    // The entry of Draw in the engine's own virtual table, taken while the
+    // engine part of the object is constructed (see draw.cpp).
+    const void* pOwnDrawEntry = quor_DrawEntry();
+    const void* quor_DrawEntry() const;
+    // Fills t and returns true when the primitives may write the draw target
+    // directly: Draw is not overridden and the pixel mode has a row form.
+    bool quor_DirectTarget(DirectTarget& t) const;
+    // Instances the frame loop has drawn, kept with their storage so that
+    // queuing the next frame's decals need not allocate.
+    std::vector<DecalInstance> vDecalPool;
+    void quor_RecycleDecals(std::vector<DecalInstance>& queue);
 
 public:
     // ==== Not for applications. Called by the engine itself (EngineThread,

@@ -26,16 +26,12 @@ Pixel Pixel::operator/(float f) const {
 }
 
 Pixel& Pixel::operator*=(float f) {
-    r = ClampF(float(r) * f);
-    g = ClampF(float(g) * f);
-    b = ClampF(float(b) * f);
+    *this = *this * f;
     return *this;
 }
 
 Pixel& Pixel::operator/=(float f) {
-    r = ClampF(float(r) / f);
-    g = ClampF(float(g) / f);
-    b = ClampF(float(b) / f);
+    *this = *this / f;
     return *this;
 }
 
@@ -48,16 +44,12 @@ Pixel Pixel::operator-(const Pixel& p) const {
 }
 
 Pixel& Pixel::operator+=(const Pixel& p) {
-    r = ClampI(int(r) + int(p.r));
-    g = ClampI(int(g) + int(p.g));
-    b = ClampI(int(b) + int(p.b));
+    *this = *this + p;
     return *this;
 }
 
 Pixel& Pixel::operator-=(const Pixel& p) {
-    r = ClampI(int(r) - int(p.r));
-    g = ClampI(int(g) - int(p.g));
-    b = ClampI(int(b) - int(p.b));
+    *this = *this - p;
     return *this;
 }
 

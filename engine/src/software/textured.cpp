@@ -4,15 +4,19 @@
 #include <utility>
 
 #include "quor/engine.h"
+#include "software/direct.h"
 
 namespace quor {
 
 namespace {
 
-// One textured, colour-interpolated triangle through the engine's virtual Draw.
+// One textured, colour-interpolated triangle through the engine's virtual Draw,
+// or straight into the target when direct is given (and the texture is not the
+// target): then rows and columns off the target are only counted, not shaded.
 // Works on fixed arrays so the polygon filler needs no allocation per triangle.
-void RasteriseTexturedTriangle(Lumenforge& engine, const v_2d<float>* points, const v_2d<float>* uv,
-                               const Pixel* colours, Sprite* texture) {
+void RasteriseTexturedTriangle(Lumenforge& engine, const DirectTarget* direct, const v_2d<float>* points,
+                               const v_2d<float>* uv, const Pixel* colours, Sprite* texture) {
+    if (direct && texture == direct->sprite) direct = nullptr;
     v_2d<int> P[3] = {v_2d<int>(points[0]), v_2d<int>(points[1]), v_2d<int>(points[2])};
     v_2d<float> T[3] = {uv[0], uv[1], uv[2]};
     Pixel C[3] = {colours[0], colours[1], colours[2]};
@@ -76,7 +80,10 @@ void RasteriseTexturedTriangle(Lumenforge& engine, const v_2d<float>* points, co
         const int32_t E = P[s + 1].y;
 
         // End values come from the row number each time, not by accumulation.
-        for (int32_t y = S.y; y <= E; y++) {
+        // Directly, rows off the target are not visited at all.
+        const int32_t first = direct ? std::max(S.y, 0) : S.y;
+        const int32_t last = direct ? std::min(E, direct->height - 1) : E;
+        for (int32_t y = first; y <= last; y++) {
             const float ka = float(y - S.y);
             const float kb = float(y - P[0].y);
 
@@ -105,6 +112,19 @@ void RasteriseTexturedTriangle(Lumenforge& engine, const v_2d<float>* points, co
             if (ax == bx) continue;
             const float tstep = 1.0f / float(bx - ax);
             float t = 0.0f;
+            if (direct) {
+                // t is a running sum, so it is stepped across the columns left of the target too.
+                const int32_t right = std::min(bx, direct->width);
+                for (int32_t x = ax; x < right; x++) {
+                    if (x >= 0) {
+                        Pixel c = PixelLerp(CS, CE, t);
+                        if (texture) c *= texture->Sample(TS.lerp(TE, double(t)));
+                        direct->Plot(x, y, c);
+                    }
+                    t += tstep;
+                }
+                continue;
+            }
             for (int32_t x = ax; x < bx; x++) {
                 Pixel c = PixelLerp(CS, CE, t);
                 if (texture) c *= texture->Sample(TS.lerp(TE, double(t)));
@@ -122,7 +142,9 @@ void RasteriseTexturedTriangle(Lumenforge& engine, const v_2d<float>* points, co
 void Lumenforge::FillTexturedTriangle(std::vector<v_2d<float>> vPoints, std::vector<v_2d<float>> vTex,
                                       std::vector<Pixel> vColour, Sprite* sprTex) {
     if (vPoints.size() < 3 || vTex.size() < 3 || vColour.size() < 3) return;
-    RasteriseTexturedTriangle(*this, vPoints.data(), vTex.data(), vColour.data(), sprTex);
+    DirectTarget t;
+    const bool direct = quor_DirectTarget(t);
+    RasteriseTexturedTriangle(*this, direct ? &t : nullptr, vPoints.data(), vTex.data(), vColour.data(), sprTex);
 }
 
 // Triangles are cut from the vertex list the way the GPU decal path does. Only
@@ -135,12 +157,14 @@ void Lumenforge::FillTexturedPolygon(const std::vector<v_2d<float>>& vPoints, co
     if (vPoints.size() < 3 || vTex.size() < 3 || vColour.size() < 3) return;
 
     const size_t n = std::min({vPoints.size(), vTex.size(), vColour.size()});
+    DirectTarget t;
+    const DirectTarget* direct = quor_DirectTarget(t) ? &t : nullptr;
 
     auto fill = [&](size_t a, size_t b, size_t c) {
         const v_2d<float> pts[3] = {vPoints[a], vPoints[b], vPoints[c]};
         const v_2d<float> tex[3] = {vTex[a], vTex[b], vTex[c]};
         const Pixel col[3] = {vColour[a], vColour[b], vColour[c]};
-        RasteriseTexturedTriangle(*this, pts, tex, col, sprTex);
+        RasteriseTexturedTriangle(*this, direct, pts, tex, col, sprTex);
     };
 
     switch (structure) {

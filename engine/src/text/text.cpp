@@ -5,8 +5,11 @@
 // no spacing entry.
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "quor/engine.h"
+#include "software/direct.h"
 
 namespace quor {
 
@@ -67,6 +70,28 @@ void PlotGlyph(Lumenforge& engine, const Sprite* sheet, int64_t px, int64_t py, 
         }
 }
 
+// PlotGlyph written straight into the target's rows: each ink pixel's block
+// clipped once. A glyph whose blocks would wrap around the 32-bit range, or a
+// sheet that is itself the target, takes the per-pixel walk instead.
+void PlotGlyphDirect(Lumenforge& engine, const DirectTarget& t, const Sprite* sheet, int64_t px, int64_t py,
+                     int32_t sheetX, int32_t sheetY, int32_t columns, uint32_t scale, Pixel col) {
+    constexpr int64_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    const int64_t s = scale > 1 ? scale : 1;
+    const int64_t x1 = px + columns * s, y1 = py + nCell * s;
+    if (px < kMin || py < kMin || x1 - 1 > kMax || y1 - 1 > kMax || sheet == t.sprite) {
+        PlotGlyph(engine, sheet, px, py, sheetX, sheetY, columns, scale, col);
+        return;
+    }
+    if (x1 <= 0 || y1 <= 0 || px >= t.width || py >= t.height) return;
+    for (int32_t j = 0; j < nCell; j++) {
+        const int64_t top = py + j * s;
+        if (top + s <= 0 || top >= t.height) continue;
+        for (int32_t i = 0; i < columns; i++)
+            if (sheet->GetPixel(sheetX + i, sheetY + j).r != 0)
+                t.Block(px + i * s, top, px + (i + 1) * s, top + s, col);
+    }
+}
+
 // Width and height in pixels of text at scale 1: fixed-width when spacing is
 // null, else proportional. A line is one cell high.
 v_2d<int> MeasureText(const std::vector<v_2d<int>>* spacing, const std::string& sText) {
@@ -89,11 +114,16 @@ v_2d<int> MeasureText(const std::vector<v_2d<int>>* spacing, const std::string& 
 
 // Software text: fixed-width when spacing is null, else proportional. The
 // pixel mode becomes MASK for opaque colours and ALPHA otherwise (a CUSTOM
-// mode stays), only for the duration of the call.
-void DrawText(Lumenforge& engine, const Sprite* sheet, const std::vector<v_2d<int>>* spacing, int32_t x, int32_t y,
-              const std::string& sText, Pixel col, uint32_t scale) {
+// mode stays), only for the duration of the call. directTarget says, once the
+// mode is set, whether glyphs may be written straight into the target.
+template <class DirectTargetFn>
+void DrawText(Lumenforge& engine, DirectTargetFn&& directTarget, const Sprite* sheet,
+              const std::vector<v_2d<int>>* spacing, int32_t x, int32_t y, const std::string& sText, Pixel col,
+              uint32_t scale) {
     const Pixel::Mode mode = engine.GetPixelMode();
     if (mode != Pixel::CUSTOM) engine.SetPixelMode(col.a == 255 ? Pixel::MASK : Pixel::ALPHA);
+    DirectTarget t;
+    const bool direct = directTarget(t);
 
     const int64_t s = scale;
     int64_t sx = 0, sy = 0;
@@ -105,7 +135,10 @@ void DrawText(Lumenforge& engine, const Sprite* sheet, const std::vector<v_2d<in
         } else if (c == '\t') {
             sx += nTabPixels * s;
         } else if (Glyph g; GlyphOf(c, spacing, g)) {
-            PlotGlyph(engine, sheet, x + sx, y + sy, g.x, g.y, g.width, scale, col);
+            if (direct)
+                PlotGlyphDirect(engine, t, sheet, x + sx, y + sy, g.x, g.y, g.width, scale, col);
+            else
+                PlotGlyph(engine, sheet, x + sx, y + sy, g.x, g.y, g.width, scale, col);
             sx += g.width * s;
         }
     }
@@ -166,7 +199,8 @@ v_2d<int> Lumenforge::GetTextSizeProp(const std::string& s) {
 
 void Lumenforge::DrawString(int32_t x, int32_t y, const std::string& sText, Pixel col, uint32_t scale) {
     quor_PrepareFontSheet();
-    DrawText(*this, fontRenderable.Sprite(), nullptr, x, y, sText, col, scale);
+    DrawText(*this, [this](DirectTarget& t) { return quor_DirectTarget(t); }, fontRenderable.Sprite(), nullptr, x, y,
+             sText, col, scale);
 }
 
 void Lumenforge::DrawString(const v_2d<int>& pos, const std::string& sText, Pixel col, uint32_t scale) {
@@ -175,7 +209,8 @@ void Lumenforge::DrawString(const v_2d<int>& pos, const std::string& sText, Pixe
 
 void Lumenforge::DrawStringProp(int32_t x, int32_t y, const std::string& sText, Pixel col, uint32_t scale) {
     quor_PrepareFontSheet();
-    DrawText(*this, fontRenderable.Sprite(), &vGlyphSpacing, x, y, sText, col, scale);
+    DrawText(*this, [this](DirectTarget& t) { return quor_DirectTarget(t); }, fontRenderable.Sprite(), &vGlyphSpacing,
+             x, y, sText, col, scale);
 }
 
 void Lumenforge::DrawStringProp(const v_2d<int>& pos, const std::string& sText, Pixel col, uint32_t scale) {

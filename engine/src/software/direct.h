@@ -1,0 +1,163 @@
+#pragma once
+
+// The draw target seen as rows of pixels, for the primitives' fast paths.
+// Every routine here stores exactly what Draw would store for the same
+// pixels: the engine takes these paths only when Draw is its own (see
+// draw.cpp) and the pixel mode is NORMAL, MASK or ALPHA.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "quor/pixel.h"
+#include "quor/sprite.h"
+
+namespace quor {
+
+// Keeps the low 8 bits of a truncated blend result. The blend factor may hold
+// a NaN (SetPixelBlend stores one as given); converting that to an integer is
+// undefined, so a value outside the int range gives 0 instead.
+inline uint8_t BlendChannel(float v) {
+    return (v > -2147483648.0f && v < 2147483648.0f) ? uint8_t(int32_t(v)) : uint8_t(0);
+}
+
+// The ALPHA mode's weights for a source alpha: a for the source, c for the
+// destination. Draw and the row forms both use these, so they agree exactly.
+struct BlendWeights {
+    float a, c;
+};
+inline BlendWeights WeightsOf(uint8_t alpha, float blend) {
+    const float a = (float(alpha) / 255.0f) * blend;
+    return {a, 1.0f - a};
+}
+inline Pixel BlendOver(Pixel d, Pixel p, BlendWeights w) {
+    const float r = float(d.r) * w.c + float(p.r) * w.a;
+    const float g = float(d.g) * w.c + float(p.g) * w.a;
+    const float b = float(d.b) * w.c + float(p.b) * w.a;
+    return Pixel(BlendChannel(r), BlendChannel(g), BlendChannel(b));
+}
+
+namespace direct {
+
+// Four pixels at once; plain vector extensions, which both g++ and clang++
+// lower to SSE2 on x86-64 whatever the optimisation level.
+using Quad = uint32_t __attribute__((vector_size(16)));
+inline Quad Load(const Pixel* p) {
+    Quad q;
+    std::memcpy(&q, p, sizeof q);
+    return q;
+}
+inline void Store(Pixel* p, Quad q) { std::memcpy(static_cast<void*>(p), &q, sizeof q); }
+
+inline void Fill(Pixel* __restrict dst, int64_t n, Pixel p) {
+    const Quad q = {p.n, p.n, p.n, p.n};
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Store(dst + i, q);
+        Store(dst + i + 4, q);
+    }
+    for (; i < n; i++) dst[i] = p;
+}
+
+// MASK: a source pixel is stored only when its alpha is 255. Selected, not
+// branched on, so a row of mixed pixels costs the same as a solid one.
+inline void Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n) {
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const Quad s = Load(src + i);
+        const Quad d = Load(dst + i);
+        const Quad keep = (Quad)(s >= 0xFF000000u);
+        Store(dst + i, (s & keep) | (d & ~keep));
+    }
+    for (; i < n; i++)
+        if (src[i].a == 255) dst[i] = src[i];
+}
+
+inline void Alpha(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n, float blend) {
+    for (int64_t i = 0; i < n; i++) dst[i] = BlendOver(dst[i], src[i], WeightsOf(src[i].a, blend));
+}
+
+inline void AlphaFill(Pixel* dst, int64_t n, Pixel p, float blend) {
+    const BlendWeights w = WeightsOf(p.a, blend);
+    for (int64_t i = 0; i < n; i++) dst[i] = BlendOver(dst[i], p, w);
+}
+
+} // namespace direct
+
+struct DirectTarget {
+    // The target; 0 x 0 (and data null) when nothing can be drawn, which
+    // includes a missing target and a pixel mode Draw does not know.
+    Sprite* sprite = nullptr;
+    Pixel* data = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    Pixel::Mode mode = Pixel::NORMAL;
+    float blend = 1.0f;
+
+    bool Contains(int64_t x, int64_t y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+    Pixel* At(int32_t x, int32_t y) const { return data + size_t(y) * size_t(width) + size_t(x); }
+
+    // One pixel, as Draw stores it.
+    void Plot(int64_t x, int64_t y, Pixel p) const {
+        if (!Contains(x, y)) return;
+        Pixel& d = *At(int32_t(x), int32_t(y));
+        switch (mode) {
+        case Pixel::NORMAL: d = p; break;
+        case Pixel::MASK: if (p.a == 255) d = p; break;
+        default: d = BlendOver(d, p, WeightsOf(p.a, blend)); break;
+        }
+    }
+
+    // n pixels of colour p from dst on, already clipped.
+    void FillRun(Pixel* dst, int64_t n, Pixel p) const {
+        switch (mode) {
+        case Pixel::NORMAL: direct::Fill(dst, n, p); break;
+        case Pixel::MASK: if (p.a == 255) direct::Fill(dst, n, p); break;
+        default: direct::AlphaFill(dst, n, p, blend); break;
+        }
+    }
+
+    // n pixels read from src (which must not overlap dst), already clipped.
+    void CopyRun(Pixel* dst, const Pixel* src, int64_t n) const {
+        switch (mode) {
+        case Pixel::NORMAL: std::memcpy(dst, src, size_t(n) * sizeof(Pixel)); break;
+        case Pixel::MASK: direct::Mask(dst, src, n); break;
+        default: direct::Alpha(dst, src, n, blend); break;
+        }
+    }
+
+    // Columns x0 .. x1 inclusive of row y in colour p, clipped to the target.
+    void Span(int64_t x0, int64_t x1, int64_t y, Pixel p) const {
+        if (y < 0 || y >= height) return;
+        x0 = std::max<int64_t>(x0, 0);
+        x1 = std::min<int64_t>(x1, int64_t(width) - 1);
+        if (x0 > x1) return;
+        FillRun(At(int32_t(x0), int32_t(y)), x1 - x0 + 1, p);
+    }
+
+    // Rows y0 .. y1 inclusive of column x in colour p, clipped to the target.
+    void Column(int64_t x, int64_t y0, int64_t y1, Pixel p) const {
+        if (x < 0 || x >= width) return;
+        y0 = std::max<int64_t>(y0, 0);
+        y1 = std::min<int64_t>(y1, int64_t(height) - 1);
+        for (int64_t y = y0; y <= y1; y++) Plot(x, y, p);
+    }
+
+    // The half-open block [x0, x1) x [y0, y1) in colour p, clipped.
+    void Block(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Pixel p) const {
+        x0 = std::max<int64_t>(x0, 0);
+        y0 = std::max<int64_t>(y0, 0);
+        x1 = std::min<int64_t>(x1, width);
+        y1 = std::min<int64_t>(y1, height);
+        if (x0 >= x1 || y0 >= y1) return;
+        // A block of whole rows is one run.
+        if (x0 == 0 && x1 == width) {
+            FillRun(At(0, int32_t(y0)), (y1 - y0) * width, p);
+            return;
+        }
+        for (int64_t y = y0; y < y1; y++) FillRun(At(int32_t(x0), int32_t(y)), x1 - x0, p);
+    }
+};
+
+} // namespace quor

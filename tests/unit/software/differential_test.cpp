@@ -1,0 +1,97 @@
+// The primitives write the draw target directly when the engine's own Draw is
+// in place. These tests hold that path to the per-pixel one: an engine whose
+// Draw override only forwards to the engine's must end every scene with the
+// same pixels as one without an override.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include <quor/lumenforge.h>
+
+#include "headless.h"
+#include "random_scene.h"
+
+namespace {
+
+using lftest::ForwardingSceneEngine;
+using lftest::SceneEngine;
+using lftest::SceneSprites;
+
+// Index of the first pixel where two sprites differ, -1 when none, -2 when
+// their sizes differ.
+long FirstDifference(const quor::Sprite& a, const quor::Sprite& b) {
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return -2;
+    for (size_t i = 0; i < a.pixels.size(); i++)
+        if (a.pixels[i] != b.pixels[i]) return long(i);
+    return -1;
+}
+
+class DifferentialTest : public ::testing::Test {
+protected:
+    DifferentialTest() {
+        // Each engine installs the real back ends; the fakes replace them.
+        lftest::InstallFakes();
+        plain.quor_ConstructFontSheet();
+        forwarding.quor_ConstructFontSheet();
+    }
+
+    SceneEngine plain;
+    ForwardingSceneEngine forwarding;
+    lftest::Fakes fakes = lftest::InstallFakes();
+};
+
+TEST_F(DifferentialTest, RandomScenesMatchThePerPixelPath) {
+    SceneSprites a, b;
+    for (uint32_t seed = 1; seed <= 600; seed++) {
+        lftest::DrawScene(plain, seed, a);
+        lftest::DrawScene(forwarding, seed, b);
+        ASSERT_EQ(FirstDifference(a.target, b.target), -1) << "target, seed " << seed;
+        for (size_t i = 0; i < a.sources.size(); i++)
+            ASSERT_EQ(FirstDifference(a.sources[i], b.sources[i]), -1) << "source " << i << ", seed " << seed;
+        ASSERT_EQ(FirstDifference(*plain.GetFontSprite(), *forwarding.GetFontSprite()), -1) << "font, seed " << seed;
+    }
+}
+
+// A class that inherits an override from a class between it and the engine
+// still has every pixel pass through that override.
+class Counting : public SceneEngine {
+public:
+    int calls = 0;
+    bool Draw(int32_t x, int32_t y, quor::Pixel p) override {
+        calls++;
+        return quor::Lumenforge::Draw(x, y, p);
+    }
+};
+class Inheriting : public Counting {};
+
+TEST(DrawOverride, InheritedOverrideSeesEveryPixel) {
+    Inheriting e;
+    lftest::InstallFakes();
+    e.Construct(64, 64, 1, 1);
+    e.quor_ConstructFontSheet();
+    quor::Sprite target(32, 32), source(8, 8);
+    e.SetRawTarget(&target);
+
+    auto count = [&](auto&& draw) {
+        e.calls = 0;
+        draw();
+        return e.calls;
+    };
+    EXPECT_EQ(count([&] { e.DrawSprite(-4, -4, &source, 1, 0); }), 64);
+    EXPECT_EQ(count([&] { e.DrawPartialSprite(30, 30, &source, 0, 0, 8, 8, 2, 3); }), 256);
+    EXPECT_EQ(count([&] { e.FillRect(-5, -5, 10, 10); }), 25);
+    EXPECT_EQ(count([&] { e.DrawLine(0, 3, 40, 3); }), 41);
+    EXPECT_EQ(count([&] { e.FillCircle(0, 0, 0); }), 1);
+    EXPECT_EQ(count([&] { e.FillTriangle(0, 0, 4, 0, 0, 4); }), 15);
+    e.SetPixelMode(quor::Pixel::NORMAL);
+    EXPECT_GT(count([&] { e.DrawString(0, 0, "A"); }), 0);
+    EXPECT_EQ(count([&] {
+                  e.FillTexturedTriangle({{0, 0}, {4, 0}, {0, 4}}, {{0, 0}, {1, 0}, {0, 1}},
+                                         {quor::WHITE, quor::WHITE, quor::WHITE}, nullptr);
+              }),
+              10);
+}
+
+} // namespace
