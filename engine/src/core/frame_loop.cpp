@@ -117,7 +117,7 @@ void Lumenforge::quor_CoreUpdate() {
             renderer->DrawLayerQuad(layer.vOffset, layer.vScale, layer.tint);
 
             for (const DecalInstance& instance : layer.vDecalInstances) renderer->DrawDecal(instance);
-            layer.vDecalInstances.clear();
+            quor_RecycleDecals(layer.vDecalInstances);
         }
     } else if (pSession) {
         quor_SessionCompose();

@@ -123,7 +123,7 @@ void Lumenforge::adv_FlushLayerDecals(size_t layer) {
     if (layer >= vLayers.size()) return;
     LayerDesc& ld = vLayers[layer];
     for (const DecalInstance& instance : ld.vDecalInstances) renderer->DrawDecal(instance);
-    ld.vDecalInstances.clear();
+    quor_RecycleDecals(ld.vDecalInstances);
 }
 
 } // namespace quor

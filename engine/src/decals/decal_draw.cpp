@@ -2,6 +2,7 @@
 // queues one DecalInstance on the target layer; nothing is drawn here.
 
 #include <cmath>
+#include <utility>
 
 #include "quor/engine.h"
 
@@ -16,19 +17,31 @@ inline v_2d<float> ToNdc(const v_2d<float>& p, const v_2d<float>& inv) {
 }
 
 // Appends an instance of n vertices (q = 1) to the target layer's queue and
-// returns it for filling, or null when that layer does not exist yet.
-DecalInstance* NewInstance(std::vector<LayerDesc>& layers, uint8_t target, Decal* decal, uint32_t n,
-                           DecalMode mode, DecalStructure structure) {
+// returns it for filling, or null when that layer does not exist yet. An
+// instance the frame loop has finished with is reused when there is one: its
+// vectors keep their storage, so a steady stream of decals allocates nothing.
+DecalInstance* NewInstance(std::vector<LayerDesc>& layers, std::vector<DecalInstance>& pool, uint8_t target,
+                           Decal* decal, uint32_t n, DecalMode mode, DecalStructure structure) {
     if (target >= layers.size()) return nullptr;
-    DecalInstance& di = layers[target].vDecalInstances.emplace_back();
+    std::vector<DecalInstance>& queue = layers[target].vDecalInstances;
+    DecalInstance* pdi;
+    if (pool.empty()) {
+        pdi = &queue.emplace_back();
+    } else {
+        pdi = &queue.emplace_back(std::move(pool.back()));
+        pool.pop_back();
+    }
+    DecalInstance& di = *pdi;
     di.decal = decal;
-    di.pos.resize(n);
-    di.uv.resize(n);
+    di.pos.assign(n, v_2d<float>{});
+    di.uv.assign(n, v_2d<float>{});
     di.w.assign(n, 1.0f);
-    di.tint.resize(n);
+    di.z.clear();
+    di.tint.assign(n, Pixel{});
     di.mode = mode;
     di.structure = structure;
     di.points = n;
+    di.depth = false;
     return &di;
 }
 
@@ -96,13 +109,13 @@ void SetWarpedQuad(DecalInstance& di, const v_2d<float>* p, const float q[4], co
 // The vector forms of the polygon decal: q from w (else 1), tints from the
 // colours times tint (else tint alone). The vectors know their sizes, so a
 // short companion vector is refused instead of being read past its end.
-void QueuePolygon(std::vector<LayerDesc>& layers, uint8_t target, Decal* decal, DecalMode mode,
-                  DecalStructure structure, const v_2d<float>& inv, const std::vector<v_2d<float>>& pos,
+void QueuePolygon(std::vector<LayerDesc>& layers, std::vector<DecalInstance>& pool, uint8_t target, Decal* decal,
+                  DecalMode mode, DecalStructure structure, const v_2d<float>& inv, const std::vector<v_2d<float>>& pos,
                   const std::vector<v_2d<float>>& uv, const std::vector<float>* w, const std::vector<Pixel>* colours,
                   Pixel tint) {
     const size_t n = pos.size();
     if (uv.size() < n || (w && w->size() < n) || (colours && colours->size() < n)) return;
-    DecalInstance* di = NewInstance(layers, target, decal, uint32_t(n), mode, structure);
+    DecalInstance* di = NewInstance(layers, pool, target, decal, uint32_t(n), mode, structure);
     if (!di) return;
     for (size_t i = 0; i < n; i++) {
         di->pos[i] = ToNdc(pos[i], inv);
@@ -118,8 +131,13 @@ void QueuePolygon(std::vector<LayerDesc>& layers, uint8_t target, Decal* decal, 
 void Lumenforge::SetDecalMode(const DecalMode& mode) { nDecalMode = mode; }
 void Lumenforge::SetDecalStructure(const DecalStructure& structure) { nDecalStructure = structure; }
 
+void Lumenforge::quor_RecycleDecals(std::vector<DecalInstance>& queue) {
+    for (DecalInstance& di : queue) vDecalPool.push_back(std::move(di));
+    queue.clear();
+}
+
 void Lumenforge::DrawDecal(const v_2d<float>& pos, Decal* decal, const v_2d<float>& scale, const Pixel& tint) {
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
+    DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
     if (!di) return;
     const v_2d<float> p = ToNdc(pos, vInvScreenSize);
     const v_2d<float> d{p.x + scale.x * ((vInvScreenSize.x * float(decal->sprite->width)) * 2.0f),
@@ -131,7 +149,7 @@ void Lumenforge::DrawDecal(const v_2d<float>& pos, Decal* decal, const v_2d<floa
 
 void Lumenforge::DrawPartialDecal(const v_2d<float>& pos, Decal* decal, const v_2d<float>& source_pos,
                                   const v_2d<float>& source_size, const v_2d<float>& scale, const Pixel& tint) {
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
+    DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
     if (!di) return;
     const v_2d<float> p = ToNdc(pos, vInvScreenSize);
     const v_2d<float> d = ToNdc({pos.x + scale.x * source_size.x, pos.y + scale.y * source_size.y}, vInvScreenSize);
@@ -153,7 +171,7 @@ void Lumenforge::DrawPartialDecal(const v_2d<float>& pos, Decal* decal, const v_
 
 void Lumenforge::DrawPartialDecal(const v_2d<float>& pos, const v_2d<float>& size, Decal* decal,
                                   const v_2d<float>& source_pos, const v_2d<float>& source_size, const Pixel& tint) {
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
+    DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
     if (!di) return;
     const v_2d<float> p = ToNdc(pos, vInvScreenSize);
     const v_2d<float> d{p.x + vInvScreenSize.x * (2.0f * size.x), p.y - vInvScreenSize.y * (2.0f * size.y)};
@@ -166,7 +184,7 @@ void Lumenforge::DrawPartialDecal(const v_2d<float>& pos, const v_2d<float>& siz
 
 void Lumenforge::DrawExplicitDecal(Decal* decal, const v_2d<float>* pos, const v_2d<float>* uv, const Pixel* col,
                                    uint32_t elements) {
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, decal, elements, nDecalMode, nDecalStructure);
+    DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, elements, nDecalMode, nDecalStructure);
     if (!di) return;
     for (uint32_t i = 0; i < elements; i++) {
         di->pos[i] = ToNdc(pos[i], vInvScreenSize);
@@ -177,8 +195,8 @@ void Lumenforge::DrawExplicitDecal(Decal* decal, const v_2d<float>* pos, const v
 
 void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos,
                                   const std::vector<v_2d<float>>& uv, const Pixel tint) {
-    QueuePolygon(vLayers, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv, nullptr, nullptr,
-                 tint);
+    QueuePolygon(vLayers, vDecalPool, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv,
+                 nullptr, nullptr, tint);
 }
 
 void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos,
@@ -191,26 +209,28 @@ void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& 
 void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos,
                                   const std::vector<v_2d<float>>& uv, const std::vector<Pixel>& colours,
                                   const Pixel tint) {
-    QueuePolygon(vLayers, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv, nullptr, &colours,
-                 tint);
+    QueuePolygon(vLayers, vDecalPool, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv,
+                 nullptr, &colours, tint);
 }
 
 void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos, const std::vector<float>& w,
                                   const std::vector<v_2d<float>>& uv, const Pixel tint) {
-    QueuePolygon(vLayers, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv, &w, nullptr, tint);
+    QueuePolygon(vLayers, vDecalPool, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv,
+                 &w, nullptr, tint);
 }
 
 void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos, const std::vector<float>& w,
                                   const std::vector<v_2d<float>>& uv, const std::vector<Pixel>& colours,
                                   const Pixel tint) {
-    QueuePolygon(vLayers, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv, &w, &colours,
-                 tint);
+    QueuePolygon(vLayers, vDecalPool, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv,
+                 &w, &colours, tint);
 }
 
 void Lumenforge::DrawLineDecal(const v_2d<float>& pos1, const v_2d<float>& pos2, Pixel p) {
     // Wireframe makes the renderer draw the two vertices as a line; the
     // engine's own mode is left as it was.
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, nullptr, 2, DecalMode::WIREFRAME, nDecalStructure);
+    DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, nullptr, 2, DecalMode::WIREFRAME,
+                                    nDecalStructure);
     if (!di) return;
     di->pos[0] = ToNdc(pos1, vInvScreenSize);
     di->pos[1] = ToNdc(pos2, vInvScreenSize);
@@ -219,7 +239,8 @@ void Lumenforge::DrawLineDecal(const v_2d<float>& pos1, const v_2d<float>& pos2,
 }
 
 void Lumenforge::DrawRectDecal(const v_2d<float>& pos, const v_2d<float>& size, const Pixel col) {
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, nullptr, 4, DecalMode::WIREFRAME, nDecalStructure);
+    DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, nullptr, 4, DecalMode::WIREFRAME,
+                                    nDecalStructure);
     if (!di) return;
     SetQuad(di->pos, ToNdc(pos, vInvScreenSize), ToNdc(pos + size, vInvScreenSize));
     SetQuad(di->uv, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -232,7 +253,7 @@ void Lumenforge::FillRectDecal(const v_2d<float>& pos, const v_2d<float>& size, 
 
 void Lumenforge::GradientFillRectDecal(const v_2d<float>& pos, const v_2d<float>& size, const Pixel colTL,
                                        const Pixel colBL, const Pixel colBR, const Pixel colTR) {
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, nullptr, 4, nDecalMode, nDecalStructure);
+    DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, nullptr, 4, nDecalMode, nDecalStructure);
     if (!di) return;
     SetQuad(di->pos, ToNdc(pos, vInvScreenSize), ToNdc(pos + size, vInvScreenSize));
     SetQuad(di->uv, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -249,7 +270,7 @@ void Lumenforge::FillTriangleDecal(const v_2d<float>& p0, const v_2d<float>& p1,
 
 void Lumenforge::GradientTriangleDecal(const v_2d<float>& p0, const v_2d<float>& p1, const v_2d<float>& p2,
                                        const Pixel c0, const Pixel c1, const Pixel c2) {
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, nullptr, 3, nDecalMode, nDecalStructure);
+    DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, nullptr, 3, nDecalMode, nDecalStructure);
     if (!di) return;
     di->pos[0] = ToNdc(p0, vInvScreenSize);
     di->pos[1] = ToNdc(p1, vInvScreenSize);
@@ -262,7 +283,7 @@ void Lumenforge::GradientTriangleDecal(const v_2d<float>& p0, const v_2d<float>&
 
 void Lumenforge::DrawRotatedDecal(const v_2d<float>& pos, Decal* decal, float fAngle, const v_2d<float>& center,
                                   const v_2d<float>& scale, const Pixel& tint) {
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
+    DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
     if (!di) return;
     const v_2d<float> size{float(decal->sprite->width), float(decal->sprite->height)};
     SetRotatedQuad(di->pos, pos, fAngle, center, size, scale, vInvScreenSize);
@@ -274,7 +295,7 @@ void Lumenforge::DrawPartialRotatedDecal(const v_2d<float>& pos, Decal* decal, f
                                          const v_2d<float>& center, const v_2d<float>& source_pos,
                                          const v_2d<float>& source_size, const v_2d<float>& scale,
                                          const Pixel& tint) {
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
+    DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
     if (!di) return;
     SetRotatedQuad(di->pos, pos, fAngle, center, source_size, scale, vInvScreenSize);
     const v_2d<float> uvtl = source_pos * decal->vUVScale;
@@ -285,7 +306,7 @@ void Lumenforge::DrawPartialRotatedDecal(const v_2d<float>& pos, Decal* decal, f
 void Lumenforge::DrawWarpedDecal(Decal* decal, const v_2d<float>* pos, const Pixel& tint) {
     float q[4];
     if (!WarpFactors(pos, q)) return;
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
+    DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
     if (!di) return;
     SetWarpedQuad(*di, pos, q, {0.0f, 0.0f}, {1.0f, 1.0f}, vInvScreenSize);
     SetTint(di->tint, tint);
@@ -303,7 +324,7 @@ void Lumenforge::DrawPartialWarpedDecal(Decal* decal, const v_2d<float>* pos, co
                                         const v_2d<float>& source_size, const Pixel& tint) {
     float q[4];
     if (!WarpFactors(pos, q)) return;
-    DecalInstance* di = NewInstance(vLayers, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
+    DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
     if (!di) return;
     const v_2d<float> uvtl = source_pos * decal->vUVScale;
     SetWarpedQuad(*di, pos, q, uvtl, uvtl + source_size * decal->vUVScale, vInvScreenSize);
