@@ -74,7 +74,7 @@ bool BlitDirect(const DirectTarget& t, int32_t x, int32_t y, const Sprite& sprit
     Pixel buffer[256];
 
     for (int64_t cy = cy0; cy < cy1; cy++) {
-        const int64_t j = (cy - Y0) / s;
+        const int64_t j = s == 1 ? cy - Y0 : (cy - Y0) / s;
         const int32_t row = Wrap(oy, flipY ? h - 1 - j : j);
         Pixel* dst = t.At(int32_t(cx0), int32_t(cy));
 

@@ -60,6 +60,18 @@ inline void Fill(Pixel* __restrict dst, int64_t n, Pixel p) {
     for (; i < n; i++) dst[i] = p;
 }
 
+// Short rows, a blit's usual case, are copied inline rather than through a
+// call of memcpy.
+inline void Copy(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n) {
+    if (n >= 64) {
+        std::memcpy(static_cast<void*>(dst), src, size_t(n) * sizeof(Pixel));
+        return;
+    }
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) Store(dst + i, Load(src + i));
+    for (; i < n; i++) dst[i] = src[i];
+}
+
 // MASK: a source pixel is stored only when its alpha is 255. Selected, not
 // branched on, so a row of mixed pixels costs the same as a solid one.
 inline void Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n) {
@@ -121,7 +133,7 @@ struct DirectTarget {
     // n pixels read from src (which must not overlap dst), already clipped.
     void CopyRun(Pixel* dst, const Pixel* src, int64_t n) const {
         switch (mode) {
-        case Pixel::NORMAL: std::memcpy(dst, src, size_t(n) * sizeof(Pixel)); break;
+        case Pixel::NORMAL: direct::Copy(dst, src, n); break;
         case Pixel::MASK: direct::Mask(dst, src, n); break;
         default: direct::Alpha(dst, src, n, blend); break;
         }
