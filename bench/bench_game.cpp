@@ -1,16 +1,20 @@
 // One Wildroam frame: the game's own update and drawing into layer 0 through
-// recording back ends, and the whole engine frame with composition through
-// the real window and OpenGL renderer (needs an X display, e.g. Xvfb).
+// recording back ends, beside a memcpy of the cells it draws (counters in
+// bench_limits.h); and the whole engine frame with composition through the
+// real window and OpenGL renderer (needs an X display, e.g. Xvfb).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <quor/lumenforge.h>
 
+#include "bench_limits.h"
 #include "headless.h"
 #include "wildroam.h"
 
@@ -58,10 +62,18 @@ void BM_GameFrameHeadless(benchmark::State& state) {
         g.playerX = 2;
         g.playerY = 3;
     }
-    for (auto _ : state) {
-        if (walking) g.steer();
-        benchmark::DoNotOptimize(g.OnUserUpdate(1.0f / 60.0f));
-    }
+    // The limit: one memcpy of the bytes of the frame's 306 cells (18 x 17
+    // floor cells of 16 x 16: the screen plus a cell of margin).
+    const std::vector<quor::Pixel> cells(306 * 16 * 16);
+    std::vector<quor::Pixel> copy(cells.size());
+    auto copyCells = [&] { std::memcpy(copy.data(), cells.data(), cells.size() * sizeof(quor::Pixel)); };
+    lfbench::MeasureAgainst(
+        state,
+        [&] {
+            if (walking) g.steer();
+            benchmark::DoNotOptimize(g.OnUserUpdate(1.0f / 60.0f));
+        },
+        copyCells);
     benchmark::DoNotOptimize(g.GetDrawTarget()->GetData());
 }
 BENCHMARK(BM_GameFrameHeadless)->ArgName("walking")->Arg(0)->Arg(1);
