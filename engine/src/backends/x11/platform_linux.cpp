@@ -1,7 +1,11 @@
 #include "backends/x11/platform_linux.h"
 
+#include <cstring>
 #include <iostream>
 #include <vector>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -69,6 +73,20 @@ x11::Event Decode(Display* display, XEvent& xev) {
     return e;
 }
 
+// Closing the display unloads the GL driver that came with it (Mesa loads
+// one per display). It stays instead, for the life of the process: the next
+// start would only load it again, and a leak checker at exit could no longer
+// name the library a report of the driver's own comes from.
+void KeepGLDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "/dri/") != nullptr)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 } // namespace
 
 ResultCode Platform_Linux::ApplicationStartUp() { return OK; }
@@ -82,6 +100,7 @@ ResultCode Platform_Linux::ApplicationCleanUp() {
     // keeps per display (threads among it); an engine started again opens a
     // new one, so every start would otherwise leave a connection behind.
     XFree(ptrVisualInfo);
+    KeepGLDriverLoaded();
     XCloseDisplay(display);
     ptrDisplay = nullptr;
     ptrVisualInfo = nullptr;
