@@ -13,6 +13,18 @@ constexpr uint32_t nDefaultPixel = uint32_t(nDefaultAlpha) << 24;
 /// r, g, b, a, so an array of pixels is a tightly packed RGBA image that the
 /// renderer uploads as is. The arithmetic saturates: channels stop at 0 and 255.
 struct Pixel {
+    // The channels share storage with the packed word n. The unnamed struct is
+    // the one way to keep both p.r and p.n as plain lvalues of their own types;
+    // every compiler we build with accepts it, and -Wpedantic's note about it
+    // is silenced here only, so programs built with -Wpedantic stay quiet.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wgnu-anonymous-struct"
+#pragma clang diagnostic ignored "-Wnested-anon-types"
+#endif
     union {
         /// The four channels as one word: r + 256*g + 65536*b + 16777216*a.
         uint32_t n = nDefaultPixel;
@@ -23,6 +35,9 @@ struct Pixel {
             uint8_t a; ///< Alpha, 0 (transparent) to 255 (opaque).
         };
     };
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
     /// How Draw writes a pixel into the draw target (Lumenforge::SetPixelMode).
     enum Mode : int32_t {

@@ -37,6 +37,25 @@ struct v_2d {
     /// Either component differs (int vectors).
     bool operator!=(const v_2d& v) const requires std::is_same_v<T, int> { return x != v.x || y != v.y; }
 
+    /// The vector itself, and the vector with both components negated.
+    constexpr v_2d operator+() const { return *this; }
+    constexpr v_2d operator-() const { return v_2d(-x, -y); }
+
+    /// x*x + y*y in the component type, so an int vector's stays exact.
+    constexpr T mag2() const { return x * x + y * y; }
+    /// Length of an int vector, in float (the float vector has its own mag above).
+    float mag() const requires std::is_same_v<T, int> { return std::sqrt(float(mag2())); }
+    /// The same direction at length 1; a zero vector gives NaN components.
+    v_2d norm() const requires std::is_same_v<T, float> {
+        const float r = 1.0f / mag();
+        return v_2d(x * r, y * r);
+    }
+    /// Turned a quarter turn: (-y, x). On the screen, with y down, that is clockwise.
+    constexpr v_2d perp() const { return v_2d(-y, x); }
+    constexpr T dot(const v_2d& v) const { return x * v.x + y * v.y; }
+    /// z of the 3D cross product: positive when v lies counter-clockwise of this in maths axes.
+    constexpr T cross(const v_2d& v) const { return x * v.y - y * v.x; }
+
     /// To an int vector, each component truncated toward zero.
     constexpr operator v_2d<int>() const requires std::is_same_v<T, float> {
         return v_2d<int>(static_cast<int>(x), static_cast<int>(y));
@@ -84,5 +103,34 @@ inline constexpr v_2d<float> operator/(float s, const v_2d<float>& a) { return {
 /// Scales a by s and returns the new value as a copy (not a reference).
 inline constexpr v_2d<float> operator*=(v_2d<float>& a, float s) { a = a * s; return a; }
 ///@}
+
+// Equality of both components. A template, so that it only ever compares two
+// vectors of one type: an int vector is never truncated into a float one's
+// comparison, and `vi != vf` keeps its meaning (the int vector's operator!=).
+template <class T>
+constexpr bool operator==(const v_2d<T>& a, const v_2d<T>& b) { return a.x == b.x && a.y == b.y; }
+
+// Compound assignment, component by component in the vector's own type; each
+// returns the changed vector. (The older `vf *= float` above returns a copy.)
+inline constexpr v_2d<int>& operator+=(v_2d<int>& a, const v_2d<int>& b) { a.x += b.x; a.y += b.y; return a; }
+inline constexpr v_2d<int>& operator-=(v_2d<int>& a, const v_2d<int>& b) { a.x -= b.x; a.y -= b.y; return a; }
+inline constexpr v_2d<int>& operator*=(v_2d<int>& a, const v_2d<int>& b) { a.x *= b.x; a.y *= b.y; return a; }
+inline constexpr v_2d<int>& operator/=(v_2d<int>& a, const v_2d<int>& b) { a.x /= b.x; a.y /= b.y; return a; }
+inline constexpr v_2d<int>& operator*=(v_2d<int>& a, int s) { a.x *= s; a.y *= s; return a; }
+inline constexpr v_2d<int>& operator/=(v_2d<int>& a, int s) { a.x /= s; a.y /= s; return a; }
+// A float vector added into an int one would be truncated on every step, so
+// those do not compile; convert on purpose with v_2d<int>(v) if that is meant.
+v_2d<int>& operator+=(v_2d<int>& a, const v_2d<float>& b) = delete;
+v_2d<int>& operator-=(v_2d<int>& a, const v_2d<float>& b) = delete;
+v_2d<int>& operator*=(v_2d<int>& a, const v_2d<float>& b) = delete;
+v_2d<int>& operator/=(v_2d<int>& a, const v_2d<float>& b) = delete;
+v_2d<int>& operator*=(v_2d<int>& a, float s) = delete;
+v_2d<int>& operator/=(v_2d<int>& a, float s) = delete;
+
+inline constexpr v_2d<float>& operator+=(v_2d<float>& a, const v_2d<float>& b) { a.x += b.x; a.y += b.y; return a; }
+inline constexpr v_2d<float>& operator-=(v_2d<float>& a, const v_2d<float>& b) { a.x -= b.x; a.y -= b.y; return a; }
+inline constexpr v_2d<float>& operator*=(v_2d<float>& a, const v_2d<float>& b) { a.x *= b.x; a.y *= b.y; return a; }
+inline constexpr v_2d<float>& operator/=(v_2d<float>& a, const v_2d<float>& b) { a.x /= b.x; a.y /= b.y; return a; }
+inline constexpr v_2d<float>& operator/=(v_2d<float>& a, float s) { a.x /= s; a.y /= s; return a; }
 
 } // namespace quor

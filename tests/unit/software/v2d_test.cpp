@@ -93,4 +93,47 @@ TEST(V2d, LerpEndsAtItsOperands) {
     EXPECT_TRUE(Same(vf(0.0f, 10.0f).lerp(vf(4.0f, 20.0f), 0.25), vf(1.0f, 12.5f)));
 }
 
+TEST(V2d, CompoundOperatorsMatchTheirBinaryForms) {
+    vi i(7, -9);
+    EXPECT_TRUE(Same(i += vi(1, 2), vi(8, -7)));
+    EXPECT_TRUE(Same(i -= vi(10, -10), vi(-2, 3)));
+    EXPECT_TRUE(Same(i *= vi(3, -2), vi(-6, -6)));
+    EXPECT_TRUE(Same(i /= vi(4, 4), vi(-1, -1)));  // truncates toward zero, like i / v
+    EXPECT_TRUE(Same(i *= 5, vi(-5, -5)));
+    EXPECT_TRUE(Same(i /= 2, vi(-5, -5) / 2));
+    vi& ref = (i += vi(1, 1));
+    EXPECT_EQ(&ref, &i);
+
+    vf f(1.5f, -2.0f);
+    EXPECT_TRUE(Same(f += vf(0.5f, 0.5f), vf(2.0f, -1.5f)));
+    EXPECT_TRUE(Same(f -= vf(1.0f, 1.0f), vf(1.0f, -2.5f)));
+    EXPECT_TRUE(Same(f *= vf(3.0f, 2.0f), vf(3.0f, -5.0f)));
+    EXPECT_TRUE(Same(f /= vf(2.0f, -4.0f), vf(1.5f, 1.25f)));
+    EXPECT_TRUE(Same(f /= 0.5f, vf(3.0f, 2.5f)));
+    EXPECT_TRUE(Same(f += vi(1, -1), vf(4.0f, 1.5f)));
+}
+
+TEST(V2d, EqualityAndHelpers) {
+    EXPECT_TRUE(vi(1, 2) == vi(1, 2));
+    EXPECT_FALSE(vi(1, 2) == vi(2, 1));
+    EXPECT_TRUE(vf(0.5f, 2.0f) != vf(0.5f, 2.5f));
+    EXPECT_TRUE(vf(0.0f, -0.0f) == vf(-0.0f, 0.0f));
+    // An int vector compared with a float one still truncates the float one,
+    // as it always has.
+    EXPECT_FALSE(vi(1, 1) != vf(1.75f, 1.0f));
+    // And int plus int is still the float vector it always was.
+    EXPECT_TRUE(Same(vi(2, 3) + vi(-5, 1), vf(-3.0f, 4.0f)));
+
+    EXPECT_TRUE(Same(-vi(3, -4), vi(-3, 4)));
+    EXPECT_TRUE(Same(+vf(3.0f, -4.0f), vf(3.0f, -4.0f)));
+    EXPECT_EQ(vi(3, -4).dot(vi(2, 5)), -14);
+    EXPECT_EQ(vi(1, 0).cross(vi(0, 1)), 1);
+    EXPECT_FLOAT_EQ(vf(2.0f, 3.0f).cross(vf(4.0f, 6.0f)), 0.0f);
+    EXPECT_TRUE(Same(vi(1, 2).perp(), vi(-2, 1)));
+    EXPECT_EQ(vi(1, 2).dot(vi(1, 2).perp()), 0);
+    EXPECT_EQ(vi(3, -4).mag2(), 25);
+    EXPECT_FLOAT_EQ(vi(3, -4).mag(), 5.0f);
+    EXPECT_TRUE(Same(vf(3.0f, -4.0f).norm(), vf(0.6f, -0.8f)));
+}
+
 } // namespace
