@@ -21,7 +21,7 @@ struct Scene {
     quor::Sprite sheet{256, 256};
 
     explicit Scene(quor::Pixel::Mode mode = quor::Pixel::NORMAL) {
-        engine.Construct(256, 240, 1, 1);
+        (void)engine.Construct(256, 240, 1, 1);
         engine.SetDrawTarget(&target);
         engine.SetPixelMode(mode);
         // A sheet with a transparent checker so MASK mode skips about half its pixels.

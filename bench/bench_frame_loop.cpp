@@ -33,7 +33,7 @@ private:
 void BM_FrameLoop(benchmark::State& state) {
     Scene scene(int(state.range(1)));
     auto fakes = lftest::InstallFakes();
-    scene.Construct(256, 240, 4, 4);
+    (void)scene.Construct(256, 240, 4, 4);
     scene.Prepare(int(state.range(0)));
     for (auto _ : state) {
         scene.quor_CoreUpdate();

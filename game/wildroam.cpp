@@ -132,7 +132,7 @@ bool Wildroam::OnUserUpdate(float fElapsedTime) {
                 const int32_t fy = playerY + step.y;
                 std::cout << "(" << fx << ", " << fy << ")" << std::endl;
                 if (readTile(fx, fy) == L'p') {
-                    std::cout << "!";
+                    std::cout << "!" << std::flush;
                     respawnPending = 1;
                 }
             }

@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on Debian 12, and only
-# what is missing. Runs apt-get as root, or through sudo.
+# Installs what is missing on Debian 12, and only that. Runs apt-get as root,
+# or through sudo.
+#
+#   install-deps.sh run    what building and playing need
+#   install-deps.sh test   that, and the tools the tests, benchmarks and
+#                          packaging use (the default)
 set -euo pipefail
 
-packages=(
+set_name="${1:-test}"
+
+run_packages=(
   g++ cmake make pkg-config
   libpng-dev libx11-dev libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri libglx-mesa0
+)
+test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils xauth python3 procps doxygen
+  xvfb xdotool x11-utils xauth python3 procps dpkg-dev doxygen
 )
+
+case "$set_name" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

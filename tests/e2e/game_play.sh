@@ -124,6 +124,9 @@ xdotool keydown space
 lf_wait 20 has_line || { xdotool keyup space; fail "Space printed no '(1, 1)'"; }
 xdotool keyup space
 lf_wait 20 shows caught || fail "the caught creature should leave (1, 1)"
+# The "!" reaches standard output at once, not when the game ends.
+caught_written() { printf '(1, 1)\n!' | cmp -s - "$out"; }
+lf_wait 20 caught_written || fail "the catch's '!' was not written out while the game ran"
 
 xdotool keydown Escape
 status=0

@@ -76,7 +76,7 @@ inline std::vector<XY> Sorted(std::vector<XY> v) {
 class DrawingTest : public ::testing::Test {
 protected:
     explicit DrawingTest(int32_t w = 256, int32_t h = 240) : target(w, h) {
-        engine.Construct(256, 240, 1, 1);
+        (void)engine.Construct(256, 240, 1, 1);
         engine.SetDrawTarget(&target);
     }
 

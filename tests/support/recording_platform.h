@@ -38,7 +38,7 @@ public:
     quor::ResultCode ApplicationCleanUp() override { return Log("ApplicationCleanUp", cleanUpResult); }
     quor::ResultCode ThreadStartUp() override { return Log("ThreadStartUp", threadStartUpResult); }
     quor::ResultCode ThreadCleanUp() override {
-        if (quor::renderer) quor::renderer->DestroyDevice();
+        if (quor::renderer) (void)quor::renderer->DestroyDevice();
         return Log("ThreadCleanUp", quor::OK);
     }
     quor::ResultCode CreateGraphics(bool bFullScreen, bool bVSync, const quor::v_2d<int>& pos,

@@ -110,7 +110,7 @@ public:
     /// takes the window's size at one window pixel per screen pixel. Call before
     /// Start, on the starting thread. FAIL when a size is zero or negative; do not
     /// call Start then.
-    ResultCode Construct(int32_t screen_w, int32_t screen_h, int32_t pixel_w, int32_t pixel_h,
+    [[nodiscard]] ResultCode Construct(int32_t screen_w, int32_t screen_h, int32_t pixel_w, int32_t pixel_h,
                          bool full_screen = false, bool vsync = false, bool integer_scaling = false,
                          bool screen_follows_window = false);
     /// Opens the window, runs the engine thread (OnUserCreate, then frames until
@@ -119,7 +119,7 @@ public:
     /// run, also when OnUserCreate returned false. FAIL when there is no display,
     /// no graphics device, the window could not be cleaned up, or a recording or
     /// replay could not be completed; the reason is printed on stderr.
-    ResultCode Start();
+    [[nodiscard]] ResultCode Start();
     /// Resizes the logical screen at run time: every layer is re-made at w x h
     /// (their pictures are lost) and the draw target goes back to layer 0. Engine
     /// thread only.
@@ -173,10 +173,10 @@ public:
     const v_2d<int>& GetDroppedFilesPoint() const;
     /// Asks the platform to move and resize the window (window pixels).
     /// Accepted and ignored on Linux: OK, nothing changes. FAIL with no platform.
-    ResultCode SetWindowSize(const v_2d<int>& vPos, const v_2d<int>& vSize);
+    [[nodiscard]] ResultCode SetWindowSize(const v_2d<int>& vPos, const v_2d<int>& vSize);
     /// Asks the platform to show or hide the window frame. Accepted and ignored
     /// on Linux: OK, nothing changes. FAIL with no platform.
-    ResultCode ShowWindowFrame(bool bShowFrame = true);
+    [[nodiscard]] ResultCode ShowWindowFrame(bool bShowFrame = true);
 
     // ---- Layers and draw targets ----
     /// Adds a screen-sized layer, hidden and not dirty, and returns its index.
@@ -476,14 +476,14 @@ public:
     /// hash of its picture. Call before Start, after the application name is set.
     /// FAIL when the file cannot be created; Start returns FAIL if the recording
     /// could not be completed.
-    ResultCode RecordTo(const std::string& sFile);
+    [[nodiscard]] ResultCode RecordTo(const std::string& sFile);
     /// Runs the recorded session again, the recorded input and frame times
     /// standing in for the platform's and the clock's, and compares each frame's
     /// picture hash. Call before Start, after the application name is set. FAIL,
     /// with the reason in GetReplayResult().sError, for a recording that is
     /// unreadable, damaged, truncated, newer than this engine or made by another
     /// program.
-    ResultCode ReplayFrom(const std::string& sFile);
+    [[nodiscard]] ResultCode ReplayFrom(const std::string& sFile);
     /// The outcome of ReplayFrom and, after Start returns, of the replay.
     const ReplayResult& GetReplayResult() const;
 

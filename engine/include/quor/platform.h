@@ -20,33 +20,34 @@ class Platform {
 public:
     virtual ~Platform() = default;
     /// First call of Start, before the window exists.
-    virtual ResultCode ApplicationStartUp() = 0;
+    [[nodiscard]] virtual ResultCode ApplicationStartUp() = 0;
     /// Last call of Start, after the engine thread has ended: destroys the window.
-    virtual ResultCode ApplicationCleanUp() = 0;
+    [[nodiscard]] virtual ResultCode ApplicationCleanUp() = 0;
     /// First call on the engine thread; FAIL ends that thread at once.
-    virtual ResultCode ThreadStartUp() = 0;
+    [[nodiscard]] virtual ResultCode ThreadStartUp() = 0;
     /// Last call on the engine thread: destroys the graphics device.
-    virtual ResultCode ThreadCleanUp() = 0;
+    [[nodiscard]] virtual ResultCode ThreadCleanUp() = 0;
     /// Creates the renderer's device for the window and sets its viewport (the
     /// letterboxed rectangle in window pixels). FAIL when the device cannot be made.
-    virtual ResultCode CreateGraphics(bool bFullScreen, bool bEnableVSYNC, const v_2d<int>& vViewPos,
-                                      const v_2d<int>& vViewSize) = 0;
+    [[nodiscard]] virtual ResultCode CreateGraphics(bool bFullScreen, bool bEnableVSYNC, const v_2d<int>& vViewPos,
+                                                    const v_2d<int>& vViewSize) = 0;
     /// Opens the display and shows the window at vWindowPos with the size in
     /// vWindowSize; in full screen writes the size it got back into vWindowSize.
     /// FAIL, with a message on stderr, when there is no display or no suitable visual.
-    virtual ResultCode CreateWindowPane(const v_2d<int>& vWindowPos, v_2d<int>& vWindowSize, bool bFullScreen) = 0;
+    [[nodiscard]] virtual ResultCode CreateWindowPane(const v_2d<int>& vWindowPos, v_2d<int>& vWindowSize,
+                                                      bool bFullScreen) = 0;
     /// Sets the window's title.
-    virtual ResultCode SetWindowTitle(const std::string& s) = 0;
+    [[nodiscard]] virtual ResultCode SetWindowTitle(const std::string& s) = 0;
     /// Shows or hides the window's frame; accepted and ignored on Linux.
-    virtual ResultCode ShowWindowFrame(bool bShowFrame = true) = 0;
+    [[nodiscard]] virtual ResultCode ShowWindowFrame(bool bShowFrame = true) = 0;
     /// Moves and resizes the window; accepted and ignored on Linux.
-    virtual ResultCode SetWindowSize(const v_2d<int>& vPos, const v_2d<int>& vSize) = 0;
+    [[nodiscard]] virtual ResultCode SetWindowSize(const v_2d<int>& vPos, const v_2d<int>& vSize) = 0;
     /// Called on the starting thread once the engine thread runs; does nothing
     /// on Linux, where events are handled once per frame by HandleSystemEvent.
-    virtual ResultCode StartSystemEventLoop() = 0;
+    [[nodiscard]] virtual ResultCode StartSystemEventLoop() = 0;
     /// Delivers every pending window event to the engine's quor_Update*
     /// callbacks without blocking; a close request calls quor_Terminate.
-    virtual ResultCode HandleSystemEvent() = 0;
+    [[nodiscard]] virtual ResultCode HandleSystemEvent() = 0;
 
     /// The engine whose callbacks receive the events; set whenever back ends are installed.
     static Lumenforge* ptrLMF;

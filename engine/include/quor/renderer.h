@@ -28,9 +28,9 @@ public:
     /// platform's handles (for X11: the display, the address of the window id
     /// and the visual). bVSYNC false asks for no wait on the vertical retrace.
     /// FAIL, with a message on stderr, when no device can be made.
-    virtual ResultCode CreateDevice(std::vector<void*> params, bool bFullScreen, bool bVSYNC) = 0;
+    [[nodiscard]] virtual ResultCode CreateDevice(std::vector<void*> params, bool bFullScreen, bool bVSYNC) = 0;
     /// Destroys the device; no other call may follow.
-    virtual ResultCode DestroyDevice() = 0;
+    [[nodiscard]] virtual ResultCode DestroyDevice() = 0;
     /// Presents the finished frame (swaps the buffers).
     virtual void DisplayFrame() = 0;
     /// Turns blending on and resets it to DecalMode::NORMAL before layers are drawn.

@@ -46,7 +46,7 @@ void Lumenforge::quor_CoreUpdate() {
     if (bConsoleSuspendTime) fFrameTime = 0.0f;
 
     // Events: the platform calls back into the quor_Update* members.
-    platform->HandleSystemEvent();
+    (void)platform->HandleSystemEvent();
     if (pSession) quor_SessionAfterEvents();
 
     // Edges.
@@ -141,7 +141,7 @@ void Lumenforge::quor_CoreUpdate() {
         sTitle += sAppName;
         sTitle += " - FPS: ";
         sTitle += std::to_string(nFrameCount);
-        platform->SetWindowTitle(sTitle);
+        (void)platform->SetWindowTitle(sTitle);
         nFrameCount = 0;
     }
 }

@@ -71,7 +71,7 @@ ResultCode Lumenforge::Start() {
 
     bAtomActive = true;
     std::thread engine(&Lumenforge::EngineThread, this);
-    platform->StartSystemEventLoop();
+    (void)platform->StartSystemEventLoop();
     engine.join();
 
     const bool bEngineRan = vLayers.size() > nLayersBefore;
@@ -92,7 +92,7 @@ void Lumenforge::EngineThread() {
         // No graphics device: nothing may draw, so no callback and no frame,
         // but whatever the platform set up on this thread is still released.
         bAtomActive = false;
-        platform->ThreadCleanUp();
+        (void)platform->ThreadCleanUp();
         return;
     }
 
@@ -108,7 +108,7 @@ void Lumenforge::EngineThread() {
         if (!OnUserDestroy() && (!pSession || quor_SessionAllowsResume())) bAtomActive = true;
     }
 
-    platform->ThreadCleanUp();
+    (void)platform->ThreadCleanUp();
 }
 
 void Lumenforge::quor_PrepareEngine() {

@@ -112,7 +112,7 @@ ResultCode Platform_Linux::ApplicationCleanUp() {
 ResultCode Platform_Linux::ThreadStartUp() { return OK; }
 
 ResultCode Platform_Linux::ThreadCleanUp() {
-    renderer->DestroyDevice();
+    (void)renderer->DestroyDevice();
     return OK;
 }
 
