@@ -50,7 +50,7 @@ void BM_GameFrameHeadless(benchmark::State& state) {
     const bool walking = state.range(0) != 0;
     BenchGame g;
     lftest::InstallFakes();
-    g.Construct(256, 240, 4, 4, false, false, false, false);
+    (void)g.Construct(256, 240, 4, 4, false, false, false, false);
     g.CreateLayer();
     g.SetDrawTarget(nullptr);
     g.focus();
@@ -87,7 +87,7 @@ void BM_GameFrameComposed(benchmark::State& state) {
         return;
     }
     BenchGame g;
-    g.Construct(256, 240, 4, 4, false, false, false, false);
+    (void)g.Construct(256, 240, 4, 4, false, false, false, false);
     quor::v_2d<int> size = g.GetWindowSize();
     if (quor::platform->ApplicationStartUp() != quor::OK ||
         quor::platform->CreateWindowPane({30, 30}, size, false) != quor::OK) {
@@ -96,21 +96,21 @@ void BM_GameFrameComposed(benchmark::State& state) {
     }
     g.quor_UpdateWindowSize(size.x, size.y);
     if (quor::platform->ThreadStartUp() != quor::OK) {
-        quor::platform->ApplicationCleanUp();
+        (void)quor::platform->ApplicationCleanUp();
         state.SkipWithError("cannot set up the window's thread");
         return;
     }
     g.quor_PrepareEngine();
     if (g.GetLayers().empty() || !createFromRoot(g)) {
-        quor::platform->ThreadCleanUp();
-        quor::platform->ApplicationCleanUp();
+        (void)quor::platform->ThreadCleanUp();
+        (void)quor::platform->ApplicationCleanUp();
         state.SkipWithError("no OpenGL context, or no sheets");
         return;
     }
     g.focus();
     for (auto _ : state) g.quor_CoreUpdate();
-    quor::platform->ThreadCleanUp();
-    quor::platform->ApplicationCleanUp();
+    (void)quor::platform->ThreadCleanUp();
+    (void)quor::platform->ApplicationCleanUp();
 }
 BENCHMARK(BM_GameFrameComposed)->Unit(benchmark::kMillisecond);
 

@@ -40,7 +40,7 @@ void BM_ReplayWildroamSession(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         std::srand(1);
         Wildroam game;
-        game.Construct(256, 240, 4, 4, false, false, false, false);
+        (void)game.Construct(256, 240, 4, 4, false, false, false, false);
         game.UseHeadlessBackend();
         if (game.ReplayFrom(kSession) != quor::OK) {
             state.SkipWithError(game.GetReplayResult().sError.c_str());
