@@ -138,7 +138,7 @@ void BM_DecalsHeadless(benchmark::State& state) {
     auto owned = std::make_unique<CountingRenderer>();
     CountingRenderer* renderer = owned.get();
     quor::renderer = std::move(owned);
-    scene.Construct(256, 240, 4, 4);
+    (void)scene.Construct(256, 240, 4, 4);
     scene.quor_PrepareEngine();
     if (scene.GetLayers().empty() || !scene.OnUserCreate()) {
         state.SkipWithError("the engine did not start headless");
@@ -158,7 +158,7 @@ void BM_DecalsComposed(benchmark::State& state) {
         return;
     }
     DecalScene scene;
-    scene.Construct(256, 240, 4, 4);
+    (void)scene.Construct(256, 240, 4, 4);
     quor::v_2d<int> size = scene.GetWindowSize();
     if (quor::platform->ApplicationStartUp() != quor::OK ||
         quor::platform->CreateWindowPane({30, 30}, size, false) != quor::OK) {

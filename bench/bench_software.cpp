@@ -51,7 +51,7 @@ struct Scene {
     quor::Sprite target;
 
     Scene(int32_t w, int32_t h, quor::Pixel::Mode mode) : target(w, h) {
-        engine.Construct(w, h, 1, 1);
+        (void)engine.Construct(w, h, 1, 1);
         engine.SetDrawTarget(&target);
         engine.SetPixelMode(mode);
         engine.SetPixelBlend(0.75f);
