@@ -167,13 +167,13 @@ void BM_DecalsComposed(benchmark::State& state) {
     }
     scene.quor_UpdateWindowSize(size.x, size.y);
     if (quor::platform->ThreadStartUp() != quor::OK) {
-        quor::platform->ApplicationCleanUp();
+        (void)quor::platform->ApplicationCleanUp();
         state.SkipWithError("cannot set up the window's thread");
         return;
     }
     scene.quor_PrepareEngine();
     if (scene.GetLayers().empty() || !scene.OnUserCreate()) {
-        quor::platform->ThreadCleanUp();
+        (void)quor::platform->ThreadCleanUp();
         quor::platform->ApplicationCleanUp();
         state.SkipWithError("no OpenGL context");
         return;

@@ -69,7 +69,7 @@ class Inheriting : public Counting {};
 TEST(DrawOverride, InheritedOverrideSeesEveryPixel) {
     Inheriting e;
     lftest::InstallFakes();
-    e.Construct(64, 64, 1, 1);
+    (void)e.Construct(64, 64, 1, 1);
     e.quor_ConstructFontSheet();
     quor::Sprite target(32, 32), source(8, 8);
     e.SetRawTarget(&target);

@@ -82,7 +82,7 @@ inline void DrawScene(SceneEngine& e, uint32_t seed, SceneSprites& sp) {
         rnd.Fill(sp.sources.back());
         sp.sources.back().SetSampleMode(quor::Sprite::Mode(rnd.Int(0, 9) < 6 ? 0 : rnd.Int(1, 3)));
     }
-    e.Construct(rnd.Int(8, 64), rnd.Int(8, 56), 1, 1);
+    (void)e.Construct(rnd.Int(8, 64), rnd.Int(8, 56), 1, 1);
     e.SetRawTarget(rnd.Chance(3) ? nullptr : &sp.target);
     const int32_t tw = sp.target.width, th = sp.target.height;
 
