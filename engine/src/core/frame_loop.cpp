@@ -1,5 +1,10 @@
+// One frame: timing, events, key and button edges, the application, then the
+// composition of every visible layer (its quad, then its queued decals) and
+// presenting.
+
 #include <string>
 
+#include "core/compose.h"
 #include "quor/engine.h"
 #include "quor/platform.h"
 #include "quor/renderer.h"
@@ -74,11 +79,8 @@ void Lumenforge::quor_CoreUpdate() {
 
     for (size_t i = 0; i < vExtensions.size(); ++i) vExtensions[i]->OnAfterUserUpdate(fFrameTime);
 
-    if (bScreenFollowsWindow) {
-        vPixelSize = {1, 1};
-        vViewportSize = vScreenSize;
-        vViewportPos = {0, 0};
-    }
+    // The screen may have been resized: one screen pixel per window pixel again.
+    if (bScreenFollowsWindow) quor_UpdateViewport();
 
     if (!bManualRender) {
         if (bConsoleShowing) {
@@ -101,23 +103,9 @@ void Lumenforge::quor_CoreUpdate() {
         // Highest index first, so layer 0 ends up on top.
         for (size_t n = vLayers.size(); n-- > 0;) {
             LayerDesc& layer = vLayers[n];
-            if (!layer.bVisible) continue;
-
-            if (layer.fnCustomRender) {
-                layer.fnCustomRender();
-                continue;
-            }
-
-            Decal* decal = layer.surface.Decal();
-            renderer->ApplyTexture(uint32_t(decal->id));
-            if (!bTextureTransferSuspended && layer.bDirty) {
-                decal->Update();
-                layer.bDirty = false;
-            }
+            if (compose::StartLayer(layer, !bTextureTransferSuspended && layer.bDirty) == nullptr) continue;
             renderer->DrawLayerQuad(layer.vOffset, layer.vScale, layer.tint);
-
-            for (const DecalInstance& instance : layer.vDecalInstances) renderer->DrawDecal(instance);
-            quor_RecycleDecals(layer.vDecalInstances);
+            adv_FlushLayerDecals(n);
         }
     } else if (pSession) {
         quor_SessionCompose();

@@ -1,3 +1,7 @@
+// Input and window state. The platform's event handling calls the quor_Update*
+// members below; the frame loop turns their raw states into this frame's
+// edges and latches the mouse.
+
 #include "quor/engine.h"
 #include "quor/platform.h"
 

@@ -1,9 +1,25 @@
-#include <algorithm>
+// Layers, draw targets and manual composition (adv_*).
 
+#include "core/compose.h"
 #include "quor/engine.h"
 #include "quor/renderer.h"
 
 namespace quor {
+
+Decal* compose::StartLayer(LayerDesc& layer, bool bUpload) {
+    if (!layer.bVisible) return nullptr;
+    if (layer.fnCustomRender) {
+        layer.fnCustomRender();
+        return nullptr;
+    }
+    Decal* decal = layer.surface.Decal();
+    renderer->ApplyTexture(uint32_t(decal->id));
+    if (bUpload) {
+        decal->Update();
+        layer.bDirty = false;
+    }
+    return decal;
+}
 
 uint32_t Lumenforge::CreateLayer() {
     LayerDesc ld;
@@ -82,19 +98,9 @@ void Lumenforge::adv_FlushLayer(size_t layer) {
     // No layer by that index (none at all before Start): nothing to draw.
     if (layer >= vLayers.size()) return;
     LayerDesc& ld = vLayers[layer];
-    if (!ld.bVisible) return;
-
-    if (ld.fnCustomRender) {
-        ld.fnCustomRender();
-        return;
-    }
-
-    Decal* decal = ld.surface.Decal();
-    renderer->ApplyTexture(uint32_t(decal->id));
-    if (!bTextureTransferSuspended) {
-        decal->Update();
-        ld.bDirty = false;
-    }
+    // Here the upload happens whether or not the layer was dirty.
+    Decal* decal = compose::StartLayer(ld, !bTextureTransferSuspended);
+    if (decal == nullptr) return;
 
     const Sprite* spr = ld.surface.Sprite();
     const float w = float(spr->width);

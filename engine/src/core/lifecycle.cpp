@@ -32,7 +32,7 @@ ResultCode Lumenforge::Construct(int32_t screen_w, int32_t screen_h, int32_t pix
     bIntegerScaling = integer_scaling;
     bScreenFollowsWindow = screen_follows_window;
     vScreenSize = {screen_w, screen_h};
-    vInvScreenSize = {1.0f / float(screen_w), 1.0f / float(screen_h)};
+    vInvScreenSize = 1.0f / vScreenSize;
     vPixelSize = {pixel_w, pixel_h};
     vWindowSize = vScreenSize * vPixelSize;
     bFullScreen = full_screen;
@@ -44,7 +44,7 @@ ResultCode Lumenforge::Construct(int32_t screen_w, int32_t screen_h, int32_t pix
 
 void Lumenforge::SetScreenSize(int32_t w, int32_t h) {
     vScreenSize = {w, h};
-    vInvScreenSize = {1.0f / float(w), 1.0f / float(h)};
+    vInvScreenSize = 1.0f / vScreenSize;
     for (auto& layer : vLayers) {
         layer.surface.Create(uint32_t(w), uint32_t(h), false, true);
         layer.bDirty = true;
