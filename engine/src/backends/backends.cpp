@@ -25,9 +25,9 @@ std::unique_ptr<Base> make() {
 }
 
 const Entry table[] = {
-    {Kind::Native, "native", &make<Platform, Platform_Linux>, &make<Renderer, Renderer_OGL10>,
+    {Kind::Native, &make<Platform, Platform_Linux>, &make<Renderer, Renderer_OGL10>,
      &make<ImageLoader, ImageLoader_LibPNG>},
-    {Kind::Headless, "headless", &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
+    {Kind::Headless, &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
      &make<ImageLoader, ImageLoader_LibPNG>},
 };
 
@@ -39,23 +39,15 @@ const Entry* Find(Kind kind) {
     return nullptr;
 }
 
-const Entry* Find(std::string_view sName) {
-    for (const Entry& e : table)
-        if (sName == e.sName) return &e;
-    return nullptr;
-}
-
-bool Install(Lumenforge* lmf, const Entry& entry) {
-    if (!entry.fnPlatform || !entry.fnRenderer || !entry.fnImageLoader) return false;
+void Install(Lumenforge* lmf, const Entry& entry) {
     Sprite::loader.reset();
     Sprite::loader = entry.fnImageLoader();
     Install(lmf, entry.fnPlatform(), entry.fnRenderer());
-    return true;
 }
 
 void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Renderer> r) {
-    if (p) platform = std::move(p);
-    if (r) renderer = std::move(r);
+    platform = std::move(p);
+    renderer = std::move(r);
     Platform::ptrLMF = lmf;
     Renderer::ptrLMF = lmf;
 }

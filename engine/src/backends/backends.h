@@ -5,7 +5,6 @@
 // fakes and the headless set plug in through the same calls.
 
 #include <memory>
-#include <string_view>
 
 #include "quor/image_loader.h"
 #include "quor/platform.h"
@@ -22,28 +21,23 @@ enum class Kind {
     Headless, // no X display, no GL: for replays and machines without a screen
 };
 
-// One row of the table: how to make each back end of one set. A set may leave
-// a factory empty while its back end is not built in; Install then refuses it.
+// One row of the table: how to make each back end of one set.
 struct Entry {
     Kind kind;
-    const char* sName;
     std::unique_ptr<Platform> (*fnPlatform)();
     std::unique_ptr<Renderer> (*fnRenderer)();
     std::unique_ptr<ImageLoader> (*fnImageLoader)();
 };
 
-// Null when no set of that kind or name is known.
+// Null when no set of that kind is known.
 const Entry* Find(Kind kind);
-const Entry* Find(std::string_view sName);
 
 // Replaces the image loader (the old one goes first), then the platform, then
-// the renderer, then points both back pointers at the engine. False, with
-// nothing changed, when the entry lacks a factory.
-bool Install(Lumenforge* lmf, const Entry& entry);
+// the renderer, then points both back pointers at the engine.
+void Install(Lumenforge* lmf, const Entry& entry);
 
 // Replaces the platform and the renderer with the given objects and points the
-// back pointers at the engine; the image loader stays. Either may be null to
-// keep the one installed.
+// back pointers at the engine; the image loader stays.
 void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Renderer> r);
 
 } // namespace quor::backends
