@@ -174,15 +174,12 @@ bool Wildroam::OnUserUpdate(float fElapsedTime) {
     for (int32_t x = -1; x <= visibleX; ++x) {
         for (int32_t y = -1; y <= visibleY; ++y) {
             const wchar_t t = readTile(x + tileOffX, y + tileOffY);
-            const int32_t sx = int32_t(float(cellSize.x * x) - subX);
-            const int32_t sy = int32_t(float(cellSize.y * y) - subY);
+            int32_t sx = int32_t(float(cellSize.x * x) - subX);
+            int32_t sy = int32_t(float(cellSize.y * y) - subY);
             DrawPartialSprite(sx, sy, backgroundSheet, 5 * cellSize.x, 5 * cellSize.y, 16, 16, 1,
                               quor::Sprite::NONE);
             if (t == L'p') {
-                const quor::v_2d<int> cell = allTamling[size_t(wildId - 1)].getCoordinate();
-                SetPixelMode(quor::Pixel::MASK);
-                DrawPartialSprite(sx, sy, creatureSheet, cell.x, cell.y, 16, 16, 1, quor::Sprite::NONE);
-                SetPixelMode(quor::Pixel::NORMAL);
+                allTamling[size_t(wildId - 1)].drawTamling(this, creatureSheet, sx, sy);
             } else if (t == L'#') {
                 SetPixelMode(quor::Pixel::MASK);
                 DrawPartialSprite(sx, sy, backgroundSheet, 0, 5 * cellSize.y, 16, 16, 1, quor::Sprite::NONE);
