@@ -5,8 +5,8 @@
 // at the column its proportional-spacing entry names and leaves the last column
 // of its advance clear, so proportional text keeps a one-pixel gap.
 //
-// Edit here, then run fontpack and paste its output into
-// engine/src/text/font_data.cpp; the text tests check that the two agree.
+// Edit here: the engine's build packs this art (tools/fontpack) into the sheet
+// it embeds, and the text tests check the sheet against it.
 
 namespace lffont {
 
