@@ -37,8 +37,9 @@ struct v_2d {
     /// Either component differs (int vectors).
     bool operator!=(const v_2d& v) const requires std::is_same_v<T, int> { return x != v.x || y != v.y; }
 
-    /// The vector itself, and the vector with both components negated.
+    /// The vector itself.
     constexpr v_2d operator+() const { return *this; }
+    /// The vector with both components negated.
     constexpr v_2d operator-() const { return v_2d(-x, -y); }
 
     /// x*x + y*y in the component type, so an int vector's stays exact.
@@ -52,6 +53,7 @@ struct v_2d {
     }
     /// Turned a quarter turn: (-y, x). On the screen, with y down, that is clockwise.
     constexpr v_2d perp() const { return v_2d(-y, x); }
+    /// Dot product, x*v.x + y*v.y, in the component type.
     constexpr T dot(const v_2d& v) const { return x * v.x + y * v.y; }
     /// z of the 3D cross product: positive when v lies counter-clockwise of this in maths axes.
     constexpr T cross(const v_2d& v) const { return x * v.y - y * v.x; }
@@ -104,20 +106,25 @@ inline constexpr v_2d<float> operator/(float s, const v_2d<float>& a) { return {
 inline constexpr v_2d<float> operator*=(v_2d<float>& a, float s) { a = a * s; return a; }
 ///@}
 
-// Equality of both components. A template, so that it only ever compares two
-// vectors of one type: an int vector is never truncated into a float one's
-// comparison, and `vi != vf` keeps its meaning (the int vector's operator!=).
+// A template, so that it only ever compares two vectors of one type: an int
+// vector is never truncated into a float one's comparison, and `vi != vf`
+// keeps its meaning (the int vector's operator!=).
+/// Both components equal (two vectors of the same type); != follows from it
+/// for float vectors.
 template <class T>
 constexpr bool operator==(const v_2d<T>& a, const v_2d<T>& b) { return a.x == b.x && a.y == b.y; }
 
-// Compound assignment, component by component in the vector's own type; each
-// returns the changed vector. (The older `vf *= float` above returns a copy.)
-inline constexpr v_2d<int>& operator+=(v_2d<int>& a, const v_2d<int>& b) { a.x += b.x; a.y += b.y; return a; }
-inline constexpr v_2d<int>& operator-=(v_2d<int>& a, const v_2d<int>& b) { a.x -= b.x; a.y -= b.y; return a; }
-inline constexpr v_2d<int>& operator*=(v_2d<int>& a, const v_2d<int>& b) { a.x *= b.x; a.y *= b.y; return a; }
-inline constexpr v_2d<int>& operator/=(v_2d<int>& a, const v_2d<int>& b) { a.x /= b.x; a.y /= b.y; return a; }
-inline constexpr v_2d<int>& operator*=(v_2d<int>& a, int s) { a.x *= s; a.y *= s; return a; }
-inline constexpr v_2d<int>& operator/=(v_2d<int>& a, int s) { a.x /= s; a.y /= s; return a; }
+/// @name Compound assignment
+/// Component by component in the vector's own type; each returns the changed
+/// vector. (The older `vf *= float` above returns a copy.) Adding or scaling an
+/// int vector by float values does not compile: convert on purpose.
+///@{
+inline constexpr v_2d<int>& operator+=(v_2d<int>& a, const v_2d<int>& b) { a.x += b.x; a.y += b.y; return a; } ///< Adds b.
+inline constexpr v_2d<int>& operator-=(v_2d<int>& a, const v_2d<int>& b) { a.x -= b.x; a.y -= b.y; return a; } ///< Subtracts b.
+inline constexpr v_2d<int>& operator*=(v_2d<int>& a, const v_2d<int>& b) { a.x *= b.x; a.y *= b.y; return a; } ///< Multiplies by b, component by component.
+inline constexpr v_2d<int>& operator/=(v_2d<int>& a, const v_2d<int>& b) { a.x /= b.x; a.y /= b.y; return a; } ///< Divides by b, truncating.
+inline constexpr v_2d<int>& operator*=(v_2d<int>& a, int s) { a.x *= s; a.y *= s; return a; } ///< Scales by s.
+inline constexpr v_2d<int>& operator/=(v_2d<int>& a, int s) { a.x /= s; a.y /= s; return a; } ///< Divides by s, truncating.
 // A float vector added into an int one would be truncated on every step, so
 // those do not compile; convert on purpose with v_2d<int>(v) if that is meant.
 v_2d<int>& operator+=(v_2d<int>& a, const v_2d<float>& b) = delete;
@@ -127,10 +134,11 @@ v_2d<int>& operator/=(v_2d<int>& a, const v_2d<float>& b) = delete;
 v_2d<int>& operator*=(v_2d<int>& a, float s) = delete;
 v_2d<int>& operator/=(v_2d<int>& a, float s) = delete;
 
-inline constexpr v_2d<float>& operator+=(v_2d<float>& a, const v_2d<float>& b) { a.x += b.x; a.y += b.y; return a; }
-inline constexpr v_2d<float>& operator-=(v_2d<float>& a, const v_2d<float>& b) { a.x -= b.x; a.y -= b.y; return a; }
-inline constexpr v_2d<float>& operator*=(v_2d<float>& a, const v_2d<float>& b) { a.x *= b.x; a.y *= b.y; return a; }
-inline constexpr v_2d<float>& operator/=(v_2d<float>& a, const v_2d<float>& b) { a.x /= b.x; a.y /= b.y; return a; }
-inline constexpr v_2d<float>& operator/=(v_2d<float>& a, float s) { a.x /= s; a.y /= s; return a; }
+inline constexpr v_2d<float>& operator+=(v_2d<float>& a, const v_2d<float>& b) { a.x += b.x; a.y += b.y; return a; } ///< Adds b.
+inline constexpr v_2d<float>& operator-=(v_2d<float>& a, const v_2d<float>& b) { a.x -= b.x; a.y -= b.y; return a; } ///< Subtracts b.
+inline constexpr v_2d<float>& operator*=(v_2d<float>& a, const v_2d<float>& b) { a.x *= b.x; a.y *= b.y; return a; } ///< Multiplies by b, component by component.
+inline constexpr v_2d<float>& operator/=(v_2d<float>& a, const v_2d<float>& b) { a.x /= b.x; a.y /= b.y; return a; } ///< Divides by b, component by component.
+inline constexpr v_2d<float>& operator/=(v_2d<float>& a, float s) { a.x /= s; a.y /= s; return a; } ///< Divides by s.
+///@}
 
 } // namespace quor
