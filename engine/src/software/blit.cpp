@@ -42,6 +42,26 @@ struct SourceRow {
     }
 };
 
+// Rows of an unscaled, unmirrored blit in NORMAL sampling: source rows off
+// the sprite and columns beside it read BLANK, as GetPixel gives there.
+template <class RunFn>
+void PlainRows(const DirectTarget& t, const Sprite& sprite, int64_t cx0, int64_t cy0, int64_t cy1, int64_t Y0,
+               int32_t oy, int32_t h, bool flipY, int64_t c0, int64_t in0, int64_t in1, int64_t n, RunFn run) {
+    const int64_t sw = sprite.width, sh = sprite.height;
+    for (int64_t cy = cy0; cy < cy1; cy++) {
+        const int64_t j = cy - Y0;
+        const int32_t row = Wrap(oy, flipY ? h - 1 - j : j);
+        Pixel* dst = t.At(int32_t(cx0), int32_t(cy));
+        if (row < 0 || row >= sh) {
+            t.FillRun(dst, n, BLANK);
+            continue;
+        }
+        if (in0 > 0) t.FillRun(dst, in0, BLANK);
+        if (in1 > in0) run(dst + in0, &sprite.pixels[size_t(row) * size_t(sw) + size_t(c0 + in0)], in1 - in0);
+        if (n > in1) t.FillRun(dst + in1, n - in1, BLANK);
+    }
+}
+
 // Draws the region straight into the target's rows. False when the exact
 // per-pixel order matters and the caller must walk pixel by pixel: the
 // sprite is the target and what is read may be what is written, or the
@@ -71,8 +91,31 @@ bool BlitDirect(const DirectTarget& t, int32_t x, int32_t y, const Sprite& sprit
 
     const bool flipX = (flip & Sprite::HORIZONTAL) != 0, flipY = (flip & Sprite::VERTICAL) != 0;
     const int64_t n = cx1 - cx0;
-    Pixel buffer[256];
 
+    if (plain && s == 1 && !flipX) {
+        // The common case: one run of the source row, BLANK either side. The
+        // run's columns are the same on every row, so only rows vary.
+        const int64_t c0 = int64_t(ox) + (cx0 - X0);
+        const int64_t in0 = std::clamp<int64_t>(-c0, 0, n);
+        const int64_t in1 = std::clamp<int64_t>(sw - c0, in0, n);
+        switch (t.mode) {
+        case Pixel::NORMAL:
+            PlainRows(t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1, n,
+                      [](Pixel* d, const Pixel* p, int64_t m) { direct::Copy(d, p, m); });
+            break;
+        case Pixel::MASK:
+            PlainRows(t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1, n,
+                      [](Pixel* d, const Pixel* p, int64_t m) { direct::Mask(d, p, m); });
+            break;
+        default:
+            PlainRows(t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1, n,
+                      [&t](Pixel* d, const Pixel* p, int64_t m) { direct::Alpha(d, p, m, t.blend); });
+            break;
+        }
+        return true;
+    }
+
+    Pixel buffer[256];
     for (int64_t cy = cy0; cy < cy1; cy++) {
         const int64_t j = s == 1 ? cy - Y0 : (cy - Y0) / s;
         const int32_t row = Wrap(oy, flipY ? h - 1 - j : j);
@@ -80,16 +123,6 @@ bool BlitDirect(const DirectTarget& t, int32_t x, int32_t y, const Sprite& sprit
 
         if (plain && (row < 0 || row >= sh)) {
             t.FillRun(dst, n, BLANK);
-            continue;
-        }
-        if (plain && s == 1 && !flipX) {
-            // The common case: one run of the source row, BLANK either side.
-            const int64_t c0 = int64_t(ox) + (cx0 - X0);
-            const int64_t in0 = std::clamp<int64_t>(-c0, 0, n);
-            const int64_t in1 = std::clamp<int64_t>(sw - c0, in0, n);
-            if (in0 > 0) t.FillRun(dst, in0, BLANK);
-            if (in1 > in0) t.CopyRun(dst + in0, &sprite.pixels[size_t(row) * size_t(sw) + size_t(c0 + in0)], in1 - in0);
-            if (n > in1) t.FillRun(dst + in1, n - in1, BLANK);
             continue;
         }
         const SourceRow source{sprite, row, ox, w, s, flipX};

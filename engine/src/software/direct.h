@@ -76,12 +76,18 @@ inline void Copy(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n) 
 // branched on, so a row of mixed pixels costs the same as a solid one.
 inline void Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n) {
     int64_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const Quad s = Load(src + i);
-        const Quad d = Load(dst + i);
-        const Quad keep = (Quad)(s >= 0xFF000000u);
-        Store(dst + i, (s & keep) | (d & ~keep));
+    // Alpha is the top byte: opaque exactly when the other bits, set, give all ones.
+    const auto select = [](Quad s, Quad d) {
+        const Quad keep = (Quad)((s | 0x00FFFFFFu) == 0xFFFFFFFFu);
+        return (s & keep) | (d & ~keep);
+    };
+    for (; i + 8 <= n; i += 8) {
+        const Quad s0 = Load(src + i), s1 = Load(src + i + 4);
+        const Quad d0 = Load(dst + i), d1 = Load(dst + i + 4);
+        Store(dst + i, select(s0, d0));
+        Store(dst + i + 4, select(s1, d1));
     }
+    for (; i + 4 <= n; i += 4) Store(dst + i, select(Load(src + i), Load(dst + i)));
     for (; i < n; i++)
         if (src[i].a == 255) dst[i] = src[i];
 }
