@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch_path.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -80,7 +82,7 @@ TEST(WildroamReplay, AKeyPressTakenOutIsFoundAtTheFirstFrameWhosePictureChanged)
     ASSERT_LT(down, frames.size());
     for (size_t n = down; n < frames.size() && frames[n].bKeys[quor::D]; ++n) frames[n].bKeys[quor::D] = false;
 
-    const std::string edited = ::testing::TempDir() + "wildroam_no_step.rec";
+    const std::string edited = lftest::ScratchPath("wildroam_no_step.rec");
     const std::vector<uint8_t> bytes = quor::EncodeRecording(program, frames);
     std::ofstream(edited, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch_path.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -115,7 +117,7 @@ TEST(RecordingFormat, EveryFieldComesBackAsItWasRecorded) {
 }
 
 TEST(RecordingFormat, TheFileWriterWritesWhatTheEncoderMakes) {
-    const std::string path = ::testing::TempDir() + "writer_test.rec";
+    const std::string path = lftest::ScratchPath("writer_test.rec");
     {
         quor::RecordingWriter writer;
         ASSERT_TRUE(writer.Open(path));

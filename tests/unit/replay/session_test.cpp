@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch_path.h"
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -84,7 +86,7 @@ void Paint(quor::Lumenforge& e, int n) {
 
 class SessionTest : public ::testing::Test {
 protected:
-    std::string path = ::testing::TempDir() + "session_test.rec";
+    std::string path = lftest::ScratchPath("session_test.rec");
 
     void TearDown() override {
         std::remove(path.c_str());
