@@ -62,6 +62,48 @@ void PlainRows(const DirectTarget& t, const Sprite& sprite, int64_t cx0, int64_t
     }
 }
 
+// MASK rows of the same case. A BLANK pixel (alpha 0) stores nothing in
+// MASK mode, so rows off the sprite and columns beside it are skipped.
+template <class V>
+[[gnu::always_inline]] inline void MaskRows(const DirectTarget& t, const Sprite& sprite, int64_t cx0, int64_t cy0,
+                                            int64_t cy1, int64_t Y0, int32_t oy, int32_t h, bool flipY, int64_t c0,
+                                            int64_t in0, int64_t in1) {
+    const int64_t sw = sprite.width, sh = sprite.height;
+    if (in1 <= in0) return;
+    for (int64_t cy = cy0; cy < cy1; cy++) {
+        const int64_t j = cy - Y0;
+        const int32_t row = Wrap(oy, flipY ? h - 1 - j : j);
+        if (row < 0 || row >= sh) continue;
+        direct::MaskWith<V>(t.At(int32_t(cx0 + in0), int32_t(cy)),
+                            sprite.pixels.data() + size_t(row) * size_t(sw) + size_t(c0 + in0), in1 - in0);
+    }
+}
+
+// The wide loop is compiled for AVX2 whatever the build's flags, and only
+// called after the CPU said it has AVX2 (asked once, see WideMask). Other
+// targets and compilers keep the portable loop.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define QUOR_WIDE_MASK 1
+__attribute__((target("avx2"))) void MaskRowsWide(const DirectTarget& t, const Sprite& sprite, int64_t cx0,
+                                                  int64_t cy0, int64_t cy1, int64_t Y0, int32_t oy, int32_t h,
+                                                  bool flipY, int64_t c0, int64_t in0, int64_t in1) {
+    MaskRows<direct::Octo>(t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1);
+}
+
+bool CpuHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#else
+#define QUOR_WIDE_MASK 0
+bool CpuHasAvx2() { return false; }
+#endif
+
+bool& WideMaskFlag() {
+    static bool on = CpuHasAvx2();
+    return on;
+}
+
 // Draws the region straight into the target's rows. False when the exact
 // per-pixel order matters and the caller must walk pixel by pixel: the
 // sprite is the target and what is read may be what is written, or the
@@ -104,8 +146,13 @@ bool BlitDirect(const DirectTarget& t, int32_t x, int32_t y, const Sprite& sprit
                       [](Pixel* d, const Pixel* p, int64_t m) { direct::Copy(d, p, m); });
             break;
         case Pixel::MASK:
-            PlainRows(t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1, n,
-                      [](Pixel* d, const Pixel* p, int64_t m) { direct::Mask(d, p, m); });
+#if QUOR_WIDE_MASK
+            if (WideMaskFlag()) {
+                MaskRowsWide(t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1);
+                break;
+            }
+#endif
+            MaskRows<direct::Quad>(t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1);
             break;
         default:
             PlainRows(t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1, n,
@@ -136,6 +183,9 @@ bool BlitDirect(const DirectTarget& t, int32_t x, int32_t y, const Sprite& sprit
 }
 
 } // namespace
+
+bool direct::WideMask() { return WideMaskFlag(); }
+void direct::SetWideMask(bool on) { WideMaskFlag() = on && CpuHasAvx2(); }
 
 // Per pixel, every destination pixel goes through the virtual Draw, which
 // drops what falls off the target and applies the pixel mode. The call order

@@ -73,24 +73,50 @@ inline void Copy(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n) 
 }
 
 // MASK: a source pixel is stored only when its alpha is 255. Selected, not
-// branched on, so a row of mixed pixels costs the same as a solid one.
-inline void Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n) {
+// branched on, so a row of mixed pixels costs the same as a solid one. V is
+// the vector the body works in: Quad here, a wider one inside functions built
+// for a wider instruction set (blit.cpp), which is why this is always inlined
+// and passes no vector by value.
+template <class V>
+[[gnu::always_inline]] inline void MaskWith(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n) {
+    constexpr int64_t k = int64_t(sizeof(V) / sizeof(Pixel));
     int64_t i = 0;
-    // Alpha is the top byte: opaque exactly when the other bits, set, give all ones.
-    const auto select = [](Quad s, Quad d) {
-        const Quad keep = (Quad)((s | 0x00FFFFFFu) == 0xFFFFFFFFu);
-        return (s & keep) | (d & ~keep);
-    };
-    for (; i + 8 <= n; i += 8) {
-        const Quad s0 = Load(src + i), s1 = Load(src + i + 4);
-        const Quad d0 = Load(dst + i), d1 = Load(dst + i + 4);
-        Store(dst + i, select(s0, d0));
-        Store(dst + i + 4, select(s1, d1));
+    for (; i + 2 * k <= n; i += 2 * k) {
+        V s0, s1, d0, d1;
+        std::memcpy(&s0, src + i, sizeof s0);
+        std::memcpy(&s1, src + i + k, sizeof s1);
+        std::memcpy(&d0, dst + i, sizeof d0);
+        std::memcpy(&d1, dst + i + k, sizeof d1);
+        // Alpha is the top byte: opaque exactly when the other bits, set, give all ones.
+        const V keep0 = (V)((s0 | 0x00FFFFFFu) == 0xFFFFFFFFu);
+        const V keep1 = (V)((s1 | 0x00FFFFFFu) == 0xFFFFFFFFu);
+        d0 = (s0 & keep0) | (d0 & ~keep0);
+        d1 = (s1 & keep1) | (d1 & ~keep1);
+        std::memcpy(static_cast<void*>(dst + i), &d0, sizeof d0);
+        std::memcpy(static_cast<void*>(dst + i + k), &d1, sizeof d1);
     }
-    for (; i + 4 <= n; i += 4) Store(dst + i, select(Load(src + i), Load(dst + i)));
+    for (; i + 4 <= n; i += 4) {
+        Quad s, d;
+        std::memcpy(&s, src + i, sizeof s);
+        std::memcpy(&d, dst + i, sizeof d);
+        const Quad keep = (Quad)((s | 0x00FFFFFFu) == 0xFFFFFFFFu);
+        d = (s & keep) | (d & ~keep);
+        std::memcpy(static_cast<void*>(dst + i), &d, sizeof d);
+    }
     for (; i < n; i++)
         if (src[i].a == 255) dst[i] = src[i];
 }
+
+inline void Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n) { MaskWith<Quad>(dst, src, n); }
+
+// Eight pixels at once: only used inside functions built for AVX2.
+using Octo = uint32_t __attribute__((vector_size(32)));
+
+// Whether unscaled MASK blits use the row loop built for AVX2. On when the
+// CPU has AVX2 (asked once); tests turn it off to hold the portable loop to
+// the same pictures. Turning it on where the CPU lacks AVX2 leaves it off.
+bool WideMask();
+void SetWideMask(bool on);
 
 inline void Alpha(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n, float blend) {
     for (int64_t i = 0; i < n; i++) dst[i] = BlendOver(dst[i], src[i], WeightsOf(src[i].a, blend));

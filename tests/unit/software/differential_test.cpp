@@ -12,6 +12,7 @@
 
 #include "headless.h"
 #include "random_scene.h"
+#include "software/direct.h"
 
 namespace {
 
@@ -42,15 +43,69 @@ protected:
     lftest::Fakes fakes = lftest::InstallFakes();
 };
 
+// The MASK row loops this machine can run: the portable one, and the wide
+// one when the CPU has it. Each test runs once per loop.
+std::vector<bool> MaskLoops() {
+    std::vector<bool> loops = {false};
+    const bool was = quor::direct::WideMask();
+    quor::direct::SetWideMask(true);
+    if (quor::direct::WideMask()) loops.push_back(true);
+    quor::direct::SetWideMask(was);
+    return loops;
+}
+
+// Puts the engine's choice of MASK loop back when a test ends.
+struct MaskLoopGuard {
+    bool was = quor::direct::WideMask();
+    ~MaskLoopGuard() { quor::direct::SetWideMask(was); }
+};
+
 TEST_F(DifferentialTest, RandomScenesMatchThePerPixelPath) {
+    MaskLoopGuard guard;
     SceneSprites a, b;
-    for (uint32_t seed = 1; seed <= 600; seed++) {
-        lftest::DrawScene(plain, seed, a);
-        lftest::DrawScene(forwarding, seed, b);
-        ASSERT_EQ(FirstDifference(a.target, b.target), -1) << "target, seed " << seed;
-        for (size_t i = 0; i < a.sources.size(); i++)
-            ASSERT_EQ(FirstDifference(a.sources[i], b.sources[i]), -1) << "source " << i << ", seed " << seed;
-        ASSERT_EQ(FirstDifference(*plain.GetFontSprite(), *forwarding.GetFontSprite()), -1) << "font, seed " << seed;
+    for (const bool wide : MaskLoops()) {
+        quor::direct::SetWideMask(wide);
+        for (uint32_t seed = 1; seed <= 600; seed++) {
+            lftest::DrawScene(plain, seed, a);
+            lftest::DrawScene(forwarding, seed, b);
+            ASSERT_EQ(FirstDifference(a.target, b.target), -1) << "target, seed " << seed << ", wide " << wide;
+            for (size_t i = 0; i < a.sources.size(); i++)
+                ASSERT_EQ(FirstDifference(a.sources[i], b.sources[i]), -1)
+                    << "source " << i << ", seed " << seed << ", wide " << wide;
+            ASSERT_EQ(FirstDifference(*plain.GetFontSprite(), *forwarding.GetFontSprite()), -1)
+                << "font, seed " << seed << ", wide " << wide;
+        }
+    }
+}
+
+// Unscaled MASK blits, the case with a row loop per instruction set: rows of
+// every length up to a few vectors, starting anywhere, clipped on any edge,
+// with rows and columns past the sprite.
+TEST_F(DifferentialTest, MaskBlitsMatchThePerPixelPath) {
+    MaskLoopGuard guard;
+    for (const bool wide : MaskLoops()) {
+        quor::direct::SetWideMask(wide);
+        for (uint32_t seed = 1; seed <= 400; seed++) {
+            lftest::SceneRandom rnd(seed);
+            quor::Sprite source(rnd.Int(0, 70), rnd.Int(1, 12));
+            rnd.Fill(source);
+            quor::Sprite ta(rnd.Int(1, 90), rnd.Int(1, 16));
+            rnd.Fill(ta);
+            quor::Sprite tb = ta;
+            plain.SetRawTarget(&ta);
+            forwarding.SetRawTarget(&tb);
+            const int32_t x = rnd.Int(-40, ta.width + 4), y = rnd.Int(-8, ta.height + 4);
+            const int32_t ox = rnd.Int(-20, 20), oy = rnd.Int(-4, 4);
+            const int32_t w = rnd.Int(1, 80), h = rnd.Int(1, 16);
+            const uint8_t flip = rnd.Chance(30) ? quor::Sprite::VERTICAL : quor::Sprite::NONE;
+            for (quor::Lumenforge* e : {static_cast<quor::Lumenforge*>(&plain), static_cast<quor::Lumenforge*>(&forwarding)}) {
+                e->SetPixelMode(quor::Pixel::MASK);
+                e->DrawPartialSprite(x, y, &source, ox, oy, w, h, 1, flip);
+                e->DrawSprite(x + 3, y - 1, &source, 1, flip);
+                e->SetPixelMode(quor::Pixel::NORMAL);
+            }
+            ASSERT_EQ(FirstDifference(ta, tb), -1) << "seed " << seed << ", wide " << wide;
+        }
     }
 }
 
