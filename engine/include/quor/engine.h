@@ -547,6 +547,8 @@ protected:
     float fElapsedTime = 0.0f;
     /// Frames since the last frame-rate report.
     int32_t nFrameCount = 0;
+    /// The window title of the last frame-rate report; kept so its storage is reused.
+    std::string sTitleText;
     /// Layer pictures are not uploaded while set.
     bool bTextureTransferSuspended = false;
     /// The built-in font's sprite and decal.

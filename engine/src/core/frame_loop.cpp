@@ -119,17 +119,18 @@ void Lumenforge::quor_CoreUpdate() {
         renderer->UpdateViewport({0, 0}, vWindowSize);
     }
 
-    // The title is the only string built by the loop, once a second.
+    // The title is the only string built by the loop, once a second, in the
+    // same storage each time: the loop allocates nothing once it has grown.
     fFpsTimer += fFrameTime;
     nFrameCount++;
     if (fFpsTimer >= 1.0f) {
         nFPS = uint32_t(nFrameCount);
         fFpsTimer -= 1.0f;
-        std::string sTitle = sTitleBanner;
-        sTitle += sAppName;
-        sTitle += " - FPS: ";
-        sTitle += std::to_string(nFrameCount);
-        (void)platform->SetWindowTitle(sTitle);
+        sTitleText.assign(sTitleBanner);
+        sTitleText += sAppName;
+        sTitleText += " - FPS: ";
+        sTitleText += std::to_string(nFrameCount);
+        (void)platform->SetWindowTitle(sTitleText);
         nFrameCount = 0;
     }
 }
