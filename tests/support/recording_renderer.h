@@ -74,6 +74,18 @@ public:
         uploadedSize[id] = spr ? spr->Size() : quor::v_2d<int>{0, 0};
     }
     void ReadTexture(uint32_t id, quor::Sprite*) override { Record("ReadTexture " + std::to_string(id)); }
+    // "ReadFrame x y w h". With readFrameResult OK the sprite becomes w x h of
+    // readFramePixel, as if the frame were that colour; otherwise it is left alone.
+    quor::ResultCode readFrameResult = quor::OK;
+    quor::Pixel readFramePixel = quor::MAGENTA;
+    quor::ResultCode ReadFrame(const quor::v_2d<int>& pos, const quor::v_2d<int>& size, quor::Sprite* spr) override {
+        Record("ReadFrame " + std::to_string(pos.x) + " " + std::to_string(pos.y) + " " + std::to_string(size.x) +
+               " " + std::to_string(size.y));
+        if (readFrameResult != quor::OK) return readFrameResult;
+        spr->SetSize(size.x, size.y);
+        for (auto& p : spr->pixels) p = readFramePixel;
+        return quor::OK;
+    }
     uint32_t DeleteTexture(const uint32_t id) override {
         Record("DeleteTexture " + std::to_string(id));
         liveTextures.erase(id);

@@ -467,6 +467,31 @@ public:
     /// Pair every capture with one release.
     void ConsoleCaptureStdOut(bool bCapture);
 
+    // ---- Screenshots and frame pacing ----
+    /// Asks for a screenshot: once the current frame is composed (layers and
+    /// decals, after OnUserUpdate and before it is shown), the frame loop reads
+    /// the picture back from the graphics device and saves it as a PNG at
+    /// sFile. The picture is the viewport (the logical screen at window
+    /// resolution, without the letterbox bars), row 0 at the top. May be called
+    /// from any callback on the engine thread; a second request in the same
+    /// frame replaces the first. The outcome is GetScreenshotResult() once
+    /// IsScreenshotPending() is false again.
+    void SaveScreenshot(const std::string& sFile);
+    /// True from SaveScreenshot until the frame loop has taken the picture.
+    bool IsScreenshotPending() const;
+    /// OK when the last screenshot was saved; FAIL when the renderer could not
+    /// read the frame back or the file could not be written (and before any
+    /// screenshot was asked for).
+    ResultCode GetScreenshotResult() const;
+    /// Caps the frame rate: after presenting a frame the loop sleeps until
+    /// 1 / fFramesPerSecond seconds have passed since the previous frame's
+    /// deadline. 0 (the default) or less turns the cap off, and the loop runs
+    /// as fast as the buffer swap allows. A frame that runs late is not made
+    /// up for by later short ones.
+    void SetFrameRateLimit(float fFramesPerSecond);
+    /// The cap set with SetFrameRateLimit; 0 when there is none.
+    float GetFrameRateLimit() const;
+
     // ---- Headless runs, recording and replay (call before Start) ----
     /// Runs without a display: a platform with no window and a renderer with no
     /// GL device replace the usual ones. Frames, callbacks, layers and decal
@@ -655,6 +680,21 @@ private:
     // queuing the next frame's decals need not allocate.
     std::vector<DecalInstance> vDecalPool;
     void quor_RecycleDecals(std::vector<DecalInstance>& queue);
+    // Screenshot request and outcome, and the frame cap (0 = none).
+    std::string sScreenshotFile;
+    bool bScreenshotPending = false;
+    ResultCode nScreenshotResult = FAIL;
+    float fFrameRateLimit = 0.0f;
+    std::chrono::steady_clock::time_point tpFrameDeadline{};
+    void quor_TakeScreenshot();
+    void quor_PaceFrame();
+
+protected:
+    /// How the frame cap waits; empty means std::this_thread::sleep_for. Tests
+    /// replace it to see the wait asked for without waiting.
+    std::function<void(std::chrono::nanoseconds)> fnFrameSleep;
+
+private:
 
 public:
     // ==== Not for applications. Called by the engine itself (EngineThread,

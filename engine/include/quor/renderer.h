@@ -66,6 +66,19 @@ public:
     /// do not say are taken to have their device at all times.
     virtual bool HasDevice() const { return true; }
 
+    /// Reads the rectangle at pos (window pixels, counted from the bottom-left
+    /// corner as for UpdateViewport) of size size from the frame being composed
+    /// into spr, which it resizes to size; row 0 of spr is the top row of the
+    /// rectangle. The engine calls it for screenshots, after composition and
+    /// before DisplayFrame. A renderer that cannot read its frame back keeps
+    /// this default, which reports FAIL and leaves spr alone.
+    [[nodiscard]] virtual ResultCode ReadFrame(const v_2d<int>& pos, const v_2d<int>& size, Sprite* spr) {
+        (void)pos;
+        (void)size;
+        (void)spr;
+        return FAIL;
+    }
+
     /// The engine, set whenever back ends are installed; the OpenGL renderer does not use it.
     static Lumenforge* ptrLMF;
 };

@@ -111,6 +111,9 @@ void Lumenforge::quor_CoreUpdate() {
         quor_SessionCompose();
     }
 
+    // The composed frame is still in the back buffer until it is shown.
+    if (bScreenshotPending) quor_TakeScreenshot();
+
     renderer->DisplayFrame();
 
     if (bResizePending) {
@@ -133,6 +136,8 @@ void Lumenforge::quor_CoreUpdate() {
         (void)platform->SetWindowTitle(sTitleText);
         nFrameCount = 0;
     }
+
+    if (fFrameRateLimit > 0.0f) quor_PaceFrame();
 }
 
 } // namespace quor

@@ -1,5 +1,6 @@
 #include "backends/opengl10/renderer_ogl10.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include <GL/gl.h>
@@ -187,6 +188,21 @@ void Renderer_OGL10::UpdateTexture(uint32_t /*id*/, Sprite* spr) {
 
 void Renderer_OGL10::ReadTexture(uint32_t /*id*/, Sprite* spr) {
     api.ReadPixels(0, 0, spr->width, spr->height, GL_RGBA, GL_UNSIGNED_BYTE, spr->GetData());
+}
+
+ResultCode Renderer_OGL10::ReadFrame(const v_2d<int>& pos, const v_2d<int>& size, Sprite* spr) {
+    if (spr == nullptr || glContext == nullptr || size.x <= 0 || size.y <= 0) return FAIL;
+    spr->SetSize(size.x, size.y);
+    if (spr->width != size.x || spr->height != size.y) return FAIL;
+    api.ReadPixels(pos.x, pos.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, spr->GetData());
+
+    // GL hands the rows over bottom first.
+    const size_t w = size_t(size.x);
+    Pixel* data = spr->GetData();
+    for (size_t top = 0, bottom = size_t(size.y) - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(data + top * w, data + (top + 1) * w, data + bottom * w);
+    for (size_t i = 0; i < w * size_t(size.y); ++i) data[i].a = 255;
+    return OK;
 }
 
 uint32_t Renderer_OGL10::DeleteTexture(const uint32_t id) {

@@ -27,6 +27,9 @@ public:
                            const bool clamp) override;
     void UpdateTexture(uint32_t id, Sprite* spr) override;
     void ReadTexture(uint32_t id, Sprite* spr) override;
+    // Reads the back buffer (the frame not yet shown). The window shows no
+    // transparency, so every pixel read comes back opaque.
+    ResultCode ReadFrame(const v_2d<int>& pos, const v_2d<int>& size, Sprite* spr) override;
     // Does nothing once the device is gone: the context took its textures with it.
     uint32_t DeleteTexture(const uint32_t id) override;
     void ApplyTexture(uint32_t id) override;

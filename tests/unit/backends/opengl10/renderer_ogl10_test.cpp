@@ -280,6 +280,29 @@ TEST_F(RendererOGL10, UploadsAndReadsBackWholeSprites) {
                       }));
 }
 
+TEST_F(RendererOGL10, ReadsTheFrameTopRowFirstAndOpaque) {
+    // Without a device there is nothing to read.
+    quor::Sprite spr;
+    EXPECT_EQ(renderer.ReadFrame({0, 0}, {3, 2}, &spr), quor::FAIL);
+    EXPECT_TRUE(gCalls.empty());
+
+    Create();
+    // GL's rows come bottom first: row r of what it hands over holds (r, x, 7, 0).
+    ogl10::api.ReadPixels = [](int x, int y, int w, int h, unsigned int format, unsigned int type, void* px) {
+        Log("ReadPixels", x, y, w, h, format, type, px != nullptr);
+        auto* p = static_cast<Pixel*>(px);
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c) p[r * w + c] = Pixel(uint8_t(r), uint8_t(c), 7, 0);
+    };
+    ASSERT_EQ(renderer.ReadFrame({5, 1}, {3, 3}, &spr), quor::OK);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{Call("ReadPixels", 5, 1, 3, 3, GL_RGBA, GL_UNSIGNED_BYTE, true)}));
+    ASSERT_EQ(spr.Size(), quor::v_2d<int>(3, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(spr.GetPixel(x, y), Pixel(uint8_t(2 - y), uint8_t(x), 7, 255));
+
+    EXPECT_EQ(renderer.ReadFrame({0, 0}, {0, 4}, &spr), quor::FAIL);
+}
+
 TEST_F(RendererOGL10, BlendStateChangesOnlyWithTheMode) {
     Create();
     renderer.PrepareDrawing();

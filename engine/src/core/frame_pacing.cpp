@@ -1,0 +1,35 @@
+#include <thread>
+
+#include "quor/engine.h"
+
+namespace quor {
+
+void Lumenforge::SetFrameRateLimit(float fFramesPerSecond) {
+    // NaN and non-positive rates mean no cap.
+    fFrameRateLimit = fFramesPerSecond > 0.0f ? fFramesPerSecond : 0.0f;
+    tpFrameDeadline = {};
+}
+
+float Lumenforge::GetFrameRateLimit() const { return fFrameRateLimit; }
+
+// Deadlines are a steady clock's, one period apart, so the rate holds on
+// average without drifting; a late frame starts the count afresh instead of
+// being followed by a burst of unpaced ones.
+void Lumenforge::quor_PaceFrame() {
+    using namespace std::chrono;
+    const auto period = duration_cast<steady_clock::duration>(duration<double>(1.0 / double(fFrameRateLimit)));
+    const auto now = steady_clock::now();
+    if (tpFrameDeadline == steady_clock::time_point{} || now > tpFrameDeadline + period) tpFrameDeadline = now;
+    tpFrameDeadline += period;
+    // A sleep cut short never makes the next wait longer than one period.
+    if (tpFrameDeadline > now + period) tpFrameDeadline = now + period;
+    if (tpFrameDeadline <= now) return;
+
+    const auto wait = duration_cast<nanoseconds>(tpFrameDeadline - now);
+    if (fnFrameSleep)
+        fnFrameSleep(wait);
+    else
+        std::this_thread::sleep_for(wait);
+}
+
+} // namespace quor
