@@ -12,9 +12,7 @@
 
 #include <quor/lumenforge.h>
 
-using namespace quor;
-
-class InputEcho : public Lumenforge {
+class InputEcho : public quor::Lumenforge {
 public:
     InputEcho() { sAppName = "Input echo"; }
 
@@ -25,7 +23,7 @@ public:
             Say("ready");
             first = false;
         }
-        for (int k = 0; k < 256; ++k) Edges("key", k, GetKey(Key(k)));
+        for (int k = 0; k < 256; ++k) Edges("key", k, GetKey(quor::Key(k)));
         for (uint32_t b = 0; b < nMouseButtons; ++b) Edges("mouse", int(b), GetMouse(b));
         if (GetMouseWheel() != 0) Say("wheel", GetMouseWheel());
         if (GetMousePos() != lastPos) {
@@ -36,8 +34,8 @@ public:
             lastFocus = IsFocused();
             Say("focus", lastFocus ? 1 : 0);
         }
-        Clear(VERY_DARK_BLUE);
-        return !GetKey(Key::ESCAPE).bPressed;
+        Clear(quor::VERY_DARK_BLUE);
+        return !GetKey(quor::Key::ESCAPE).bPressed;
     }
 
 private:
@@ -49,18 +47,18 @@ private:
         std::cout << std::endl;
     }
 
-    static void Edges(const char* what, int index, HWButton b) {
+    static void Edges(const char* what, int index, quor::HWButton b) {
         if (b.bPressed) Say(what, index, "pressed");
         if (b.bReleased) Say(what, index, "released");
     }
 
     bool first = true;
     bool lastFocus = false;
-    v_2d<int> lastPos{-1, -1};
+    quor::v_2d<int> lastPos{-1, -1};
 };
 
 int main() {
     InputEcho echo;
-    if (echo.Construct(256, 240, 4, 4) != OK) return 1;
-    return echo.Start() == OK ? 0 : 1;
+    if (echo.Construct(256, 240, 4, 4) != quor::OK) return 1;
+    return echo.Start() == quor::OK ? 0 : 1;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <thread>
 
 #include "quor/engine.h"
@@ -17,7 +18,9 @@ float Lumenforge::GetFrameRateLimit() const { return fFrameRateLimit; }
 // being followed by a burst of unpaced ones.
 void Lumenforge::quor_PaceFrame() {
     using namespace std::chrono;
-    const auto period = duration_cast<steady_clock::duration>(duration<double>(1.0 / double(fFrameRateLimit)));
+    // At most an hour a frame: a tinier rate's period would overflow the clock.
+    const double seconds = std::min(1.0 / double(fFrameRateLimit), 3600.0);
+    const auto period = duration_cast<steady_clock::duration>(duration<double>(seconds));
     const auto now = steady_clock::now();
     if (tpFrameDeadline == steady_clock::time_point{} || now > tpFrameDeadline + period) tpFrameDeadline = now;
     tpFrameDeadline += period;

@@ -1,6 +1,7 @@
 #include "quor/engine.h"
 #include "quor/image_loader.h"
 #include "quor/renderer.h"
+#include "resources/file_error.h"
 
 namespace quor {
 
@@ -19,11 +20,17 @@ ResultCode Lumenforge::GetScreenshotResult() const { return nScreenshotResult; }
 void Lumenforge::quor_TakeScreenshot() {
     bScreenshotPending = false;
     nScreenshotResult = FAIL;
-    if (vViewportSize.x <= 0 || vViewportSize.y <= 0 || !renderer || !Sprite::loader) return;
+    if (vViewportSize.x <= 0 || vViewportSize.y <= 0 || !renderer || !Sprite::loader) {
+        SetFileError("cannot save screenshot", sScreenshotFile, "there is no picture to read");
+        return;
+    }
 
     Sprite shot;
-    if (renderer->ReadFrame(vViewportPos, vViewportSize, &shot) != OK) return;
-    if (shot.width != vViewportSize.x || shot.height != vViewportSize.y) return;
+    if (renderer->ReadFrame(vViewportPos, vViewportSize, &shot) != OK || shot.width != vViewportSize.x ||
+        shot.height != vViewportSize.y) {
+        SetFileError("cannot save screenshot", sScreenshotFile, "the frame could not be read back");
+        return;
+    }
     nScreenshotResult = Sprite::loader->SaveImageResource(&shot, sScreenshotFile) == OK ? OK : FAIL;
 }
 

@@ -82,9 +82,10 @@ TEST_F(FrameExtras, ScreenshotFailuresAreReported) {
         const char* name;
         quor::ResultCode read;
         std::string file;
+        const char* cause;
     } cases[] = {
-        {"renderer cannot read its frame back", quor::FAIL, shot},
-        {"file cannot be written", quor::OK, ::testing::TempDir() + "no/such/folder/shot.png"},
+        {"renderer cannot read its frame back", quor::FAIL, shot, "the frame could not be read back"},
+        {"file cannot be written", quor::OK, ::testing::TempDir() + "no/such/folder/shot.png", "unwritable"},
     };
     for (const auto& c : cases) {
         f.renderer->readFrameResult = c.read;
@@ -93,6 +94,9 @@ TEST_F(FrameExtras, ScreenshotFailuresAreReported) {
         EXPECT_FALSE(e.IsScreenshotPending()) << c.name;
         EXPECT_EQ(e.GetScreenshotResult(), quor::FAIL) << c.name;
         EXPECT_FALSE(std::ifstream(c.file).good()) << c.name;
+        // The reason names the file and the cause.
+        EXPECT_NE(quor::GetLastFileError().find("\"" + c.file + "\""), std::string::npos) << quor::GetLastFileError();
+        EXPECT_NE(quor::GetLastFileError().find(c.cause), std::string::npos) << quor::GetLastFileError();
     }
 }
 
@@ -137,9 +141,16 @@ TEST_F(FrameExtras, FrameCapSleepsOutTheRestOfEachPeriodAfterPresenting) {
         EXPECT_GT(sleeps.back(), std::chrono::nanoseconds(0));
         EXPECT_LE(sleeps.back(), std::chrono::milliseconds(50));
     }
+    // A vanishing rate waits an hour at most instead of overflowing the clock.
+    e.SetFrameRateLimit(1e-30f);
+    Frame();
+    ASSERT_EQ(sleeps.size(), 4u);
+    EXPECT_LE(sleeps.back(), std::chrono::hours(1));
+    EXPECT_GT(sleeps.back(), std::chrono::minutes(59));
+
     e.SetFrameRateLimit(0.0f);
     Frame();
-    EXPECT_EQ(sleeps.size(), 3u);
+    EXPECT_EQ(sleeps.size(), 4u);
 }
 
 } // namespace
