@@ -24,7 +24,7 @@ public:
             first = false;
         }
         for (int k = 0; k < 256; ++k) Edges("key", k, GetKey(quor::Key(k)));
-        for (uint32_t b = 0; b < nMouseButtons; ++b) Edges("mouse", int(b), GetMouse(b));
+        for (uint32_t b = 0; b < quor::nMouseButtons; ++b) Edges("mouse", int(b), GetMouse(b));
         if (GetMouseWheel() != 0) Say("wheel", GetMouseWheel());
         if (GetMousePos() != lastPos) {
             lastPos = GetMousePos();
