@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "quor/engine.h"
 #include "software/direct.h"
 
@@ -42,66 +46,106 @@ struct SourceRow {
     }
 };
 
-// Rows of an unscaled, unmirrored blit in NORMAL sampling: source rows off
-// the sprite and columns beside it read BLANK, as GetPixel gives there.
-template <class RunFn>
-void PlainRows(const DirectTarget& t, const Sprite& sprite, int64_t cx0, int64_t cy0, int64_t cy1, int64_t Y0,
-               int32_t oy, int32_t h, bool flipY, int64_t c0, int64_t in0, int64_t in1, int64_t n, RunFn run) {
-    const int64_t sw = sprite.width, sh = sprite.height;
-    for (int64_t cy = cy0; cy < cy1; cy++) {
+// One unscaled, unmirrored blit in NORMAL sampling: destination rows cy0 ..
+// cy1 - 1, n columns from cx0 on. Of each row, columns in0 .. in1 - 1 read
+// the source row from column c0 + in0 on; source rows off the sprite and
+// columns beside it read BLANK, as GetPixel gives there.
+struct PlainBlit {
+    const DirectTarget& t;
+    const Sprite& sprite;
+    int64_t cx0, cy0, cy1, Y0;
+    int32_t oy, h;
+    bool flipY;
+    int64_t c0, in0, in1, n;
+
+    // The source row of destination row cy, as the per-pixel walk computes it.
+    int32_t Row(int64_t cy) const {
         const int64_t j = cy - Y0;
-        const int32_t row = Wrap(oy, flipY ? h - 1 - j : j);
-        Pixel* dst = t.At(int32_t(cx0), int32_t(cy));
-        if (row < 0 || row >= sh) {
-            t.FillRun(dst, n, BLANK);
+        return Wrap(oy, flipY ? h - 1 - j : j);
+    }
+    bool OnSprite(int32_t row) const { return row >= 0 && row < sprite.height; }
+    // Column in0 of the source row.
+    const Pixel* Source(int32_t row) const {
+        return sprite.pixels.data() + size_t(row) * size_t(sprite.width) + size_t(c0 + in0);
+    }
+};
+
+template <class RunFn>
+void PlainRows(const PlainBlit& b, RunFn run) {
+    for (int64_t cy = b.cy0; cy < b.cy1; cy++) {
+        const int32_t row = b.Row(cy);
+        Pixel* dst = b.t.At(int32_t(b.cx0), int32_t(cy));
+        if (!b.OnSprite(row)) {
+            b.t.FillRun(dst, b.n, BLANK);
             continue;
         }
-        if (in0 > 0) t.FillRun(dst, in0, BLANK);
-        if (in1 > in0) run(dst + in0, &sprite.pixels[size_t(row) * size_t(sw) + size_t(c0 + in0)], in1 - in0);
-        if (n > in1) t.FillRun(dst + in1, n - in1, BLANK);
+        if (b.in0 > 0) b.t.FillRun(dst, b.in0, BLANK);
+        if (b.in1 > b.in0) run(dst + b.in0, b.Source(row), b.in1 - b.in0);
+        if (b.n > b.in1) b.t.FillRun(dst + b.in1, b.n - b.in1, BLANK);
     }
 }
 
-// MASK rows of the same case. A BLANK pixel (alpha 0) stores nothing in
-// MASK mode, so rows off the sprite and columns beside it are skipped.
+// MASK rows of the same blit. A BLANK pixel (alpha 0) stores nothing in MASK
+// mode, so rows off the sprite and columns beside it are skipped. V is the
+// vector the row loop works in (see direct::MaskWith).
 template <class V>
-[[gnu::always_inline]] inline void MaskRows(const DirectTarget& t, const Sprite& sprite, int64_t cx0, int64_t cy0,
-                                            int64_t cy1, int64_t Y0, int32_t oy, int32_t h, bool flipY, int64_t c0,
-                                            int64_t in0, int64_t in1) {
-    const int64_t sw = sprite.width, sh = sprite.height;
-    if (in1 <= in0) return;
-    for (int64_t cy = cy0; cy < cy1; cy++) {
-        const int64_t j = cy - Y0;
-        const int32_t row = Wrap(oy, flipY ? h - 1 - j : j);
-        if (row < 0 || row >= sh) continue;
-        direct::MaskWith<V>(t.At(int32_t(cx0 + in0), int32_t(cy)),
-                            sprite.pixels.data() + size_t(row) * size_t(sw) + size_t(c0 + in0), in1 - in0);
+[[gnu::always_inline]] inline void MaskRows(const PlainBlit& b) {
+    if (b.in1 <= b.in0) return;
+    for (int64_t cy = b.cy0; cy < b.cy1; cy++) {
+        const int32_t row = b.Row(cy);
+        if (b.OnSprite(row))
+            direct::MaskWith<V>(b.t.At(int32_t(b.cx0 + b.in0), int32_t(cy)), b.Source(row), b.in1 - b.in0);
     }
 }
 
-// The wide loop is compiled for AVX2 whatever the build's flags, and only
-// called after the CPU said it has AVX2 (asked once, see WideMask). Other
-// targets and compilers keep the portable loop.
+// How the MASK loop is chosen: the loops below are compiled for AVX2 and
+// AVX-512 whatever the build's flags, and the widest one the CPU runs
+// (asked once, on the first MASK blit) is used from then on. Other targets
+// and compilers only have the portable loop.
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define QUOR_WIDE_MASK 1
-__attribute__((target("avx2"))) void MaskRowsWide(const DirectTarget& t, const Sprite& sprite, int64_t cx0,
-                                                  int64_t cy0, int64_t cy1, int64_t Y0, int32_t oy, int32_t h,
-                                                  bool flipY, int64_t c0, int64_t in0, int64_t in1) {
-    MaskRows<direct::Octo>(t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1);
+
+__attribute__((target("avx2"))) void MaskRowsAvx2(const PlainBlit& b) { MaskRows<direct::Octo>(b); }
+
+// Sixteen pixels a step, stored under a mask of the opaque ones, so the
+// target is never read. Lanes outside `lanes` are not read from the source
+// either: they load as 0, alpha 0, and are never stored.
+__attribute__((target("avx512f"), always_inline)) inline void MaskStep(Pixel* dst, const Pixel* src,
+                                                                      __mmask16 lanes) {
+    const __m512i s = _mm512_maskz_loadu_epi32(lanes, src);
+    const __m512i opaque = _mm512_or_si512(s, _mm512_set1_epi32(0x00FFFFFF));
+    _mm512_mask_storeu_epi32(dst, _mm512_cmpeq_epi32_mask(opaque, _mm512_set1_epi32(-1)), s);
 }
 
-bool CpuHasAvx2() {
+// A row's last pixels take one partial step, not a loop of single pixels.
+__attribute__((target("avx512f"))) void MaskRowsAvx512(const PlainBlit& b) {
+    if (b.in1 <= b.in0) return;
+    const int64_t n = b.in1 - b.in0;
+    for (int64_t cy = b.cy0; cy < b.cy1; cy++) {
+        const int32_t row = b.Row(cy);
+        if (!b.OnSprite(row)) continue;
+        Pixel* dst = b.t.At(int32_t(b.cx0 + b.in0), int32_t(cy));
+        const Pixel* src = b.Source(row);
+        int64_t i = 0;
+        for (; i + 16 <= n; i += 16) MaskStep(dst + i, src + i, 0xFFFF);
+        if (i < n) MaskStep(dst + i, src + i, __mmask16((1u << (n - i)) - 1u));
+    }
+}
+
+direct::MaskLoop WidestMaskLoop() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+    if (__builtin_cpu_supports("avx512f")) return direct::MaskLoop::AVX512;
+    if (__builtin_cpu_supports("avx2")) return direct::MaskLoop::AVX2;
+    return direct::MaskLoop::PORTABLE;
 }
 #else
 #define QUOR_WIDE_MASK 0
-bool CpuHasAvx2() { return false; }
+direct::MaskLoop WidestMaskLoop() { return direct::MaskLoop::PORTABLE; }
 #endif
 
-bool& WideMaskFlag() {
-    static bool on = CpuHasAvx2();
-    return on;
+direct::MaskLoop& MaskLoopInUse() {
+    static direct::MaskLoop loop = WidestMaskLoop();
+    return loop;
 }
 
 // Draws the region straight into the target's rows. False when the exact
@@ -140,23 +184,22 @@ bool BlitDirect(const DirectTarget& t, int32_t x, int32_t y, const Sprite& sprit
         const int64_t c0 = int64_t(ox) + (cx0 - X0);
         const int64_t in0 = std::clamp<int64_t>(-c0, 0, n);
         const int64_t in1 = std::clamp<int64_t>(sw - c0, in0, n);
+        const PlainBlit b{t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1, n};
         switch (t.mode) {
         case Pixel::NORMAL:
-            PlainRows(t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1, n,
-                      [](Pixel* d, const Pixel* p, int64_t m) { direct::Copy(d, p, m); });
+            PlainRows(b, [](Pixel* d, const Pixel* p, int64_t m) { direct::Copy(d, p, m); });
             break;
         case Pixel::MASK:
+            switch (MaskLoopInUse()) {
 #if QUOR_WIDE_MASK
-            if (WideMaskFlag()) {
-                MaskRowsWide(t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1);
-                break;
-            }
+            case direct::MaskLoop::AVX512: MaskRowsAvx512(b); break;
+            case direct::MaskLoop::AVX2: MaskRowsAvx2(b); break;
 #endif
-            MaskRows<direct::Quad>(t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1);
+            default: MaskRows<direct::Quad>(b); break;
+            }
             break;
         default:
-            PlainRows(t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1, n,
-                      [&t](Pixel* d, const Pixel* p, int64_t m) { direct::Alpha(d, p, m, t.blend); });
+            PlainRows(b, [&t](Pixel* d, const Pixel* p, int64_t m) { direct::Alpha(d, p, m, t.blend); });
             break;
         }
         return true;
@@ -184,8 +227,8 @@ bool BlitDirect(const DirectTarget& t, int32_t x, int32_t y, const Sprite& sprit
 
 } // namespace
 
-bool direct::WideMask() { return WideMaskFlag(); }
-void direct::SetWideMask(bool on) { WideMaskFlag() = on && CpuHasAvx2(); }
+direct::MaskLoop direct::CurrentMaskLoop() { return MaskLoopInUse(); }
+void direct::UseMaskLoop(MaskLoop loop) { MaskLoopInUse() = std::min(loop, WidestMaskLoop()); }
 
 // Per pixel, every destination pixel goes through the virtual Draw, which
 // drops what falls off the target and applies the pixel mode. The call order

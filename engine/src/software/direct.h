@@ -112,11 +112,13 @@ inline void Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n) 
 // Eight pixels at once: only used inside functions built for AVX2.
 using Octo = uint32_t __attribute__((vector_size(32)));
 
-// Whether unscaled MASK blits use the row loop built for AVX2. On when the
-// CPU has AVX2 (asked once); tests turn it off to hold the portable loop to
-// the same pictures. Turning it on where the CPU lacks AVX2 leaves it off.
-bool WideMask();
-void SetWideMask(bool on);
+// The row loops unscaled MASK blits can run, narrowest first. The engine uses
+// the widest one the CPU has (see blit.cpp); tests switch to each of the
+// others in turn to hold them to the same pictures. Asking for a loop the CPU
+// lacks gives the widest it has.
+enum class MaskLoop : uint8_t { PORTABLE, AVX2, AVX512 };
+MaskLoop CurrentMaskLoop();
+void UseMaskLoop(MaskLoop loop);
 
 inline void Alpha(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n, float blend) {
     for (int64_t i = 0; i < n; i++) dst[i] = BlendOver(dst[i], src[i], WeightsOf(src[i].a, blend));

@@ -43,37 +43,39 @@ protected:
     lftest::Fakes fakes = lftest::InstallFakes();
 };
 
-// The MASK row loops this machine can run: the portable one, and the wide
-// one when the CPU has it. Each test runs once per loop.
-std::vector<bool> MaskLoops() {
-    std::vector<bool> loops = {false};
-    const bool was = quor::direct::WideMask();
-    quor::direct::SetWideMask(true);
-    if (quor::direct::WideMask()) loops.push_back(true);
-    quor::direct::SetWideMask(was);
+// The MASK row loops this machine can run, from the portable one up to the
+// widest the CPU has. Each test runs once per loop.
+using quor::direct::MaskLoop;
+std::vector<MaskLoop> MaskLoops() {
+    const MaskLoop was = quor::direct::CurrentMaskLoop();
+    quor::direct::UseMaskLoop(MaskLoop::AVX512);
+    const MaskLoop widest = quor::direct::CurrentMaskLoop();
+    quor::direct::UseMaskLoop(was);
+    std::vector<MaskLoop> loops;
+    for (int l = 0; l <= int(widest); l++) loops.push_back(MaskLoop(l));
     return loops;
 }
 
 // Puts the engine's choice of MASK loop back when a test ends.
 struct MaskLoopGuard {
-    bool was = quor::direct::WideMask();
-    ~MaskLoopGuard() { quor::direct::SetWideMask(was); }
+    MaskLoop was = quor::direct::CurrentMaskLoop();
+    ~MaskLoopGuard() { quor::direct::UseMaskLoop(was); }
 };
 
 TEST_F(DifferentialTest, RandomScenesMatchThePerPixelPath) {
     MaskLoopGuard guard;
     SceneSprites a, b;
-    for (const bool wide : MaskLoops()) {
-        quor::direct::SetWideMask(wide);
+    for (const MaskLoop loop : MaskLoops()) {
+        quor::direct::UseMaskLoop(loop);
         for (uint32_t seed = 1; seed <= 600; seed++) {
             lftest::DrawScene(plain, seed, a);
             lftest::DrawScene(forwarding, seed, b);
-            ASSERT_EQ(FirstDifference(a.target, b.target), -1) << "target, seed " << seed << ", wide " << wide;
+            ASSERT_EQ(FirstDifference(a.target, b.target), -1) << "target, seed " << seed << ", loop " << int(loop);
             for (size_t i = 0; i < a.sources.size(); i++)
                 ASSERT_EQ(FirstDifference(a.sources[i], b.sources[i]), -1)
-                    << "source " << i << ", seed " << seed << ", wide " << wide;
+                    << "source " << i << ", seed " << seed << ", loop " << int(loop);
             ASSERT_EQ(FirstDifference(*plain.GetFontSprite(), *forwarding.GetFontSprite()), -1)
-                << "font, seed " << seed << ", wide " << wide;
+                << "font, seed " << seed << ", loop " << int(loop);
         }
     }
 }
@@ -83,8 +85,8 @@ TEST_F(DifferentialTest, RandomScenesMatchThePerPixelPath) {
 // with rows and columns past the sprite.
 TEST_F(DifferentialTest, MaskBlitsMatchThePerPixelPath) {
     MaskLoopGuard guard;
-    for (const bool wide : MaskLoops()) {
-        quor::direct::SetWideMask(wide);
+    for (const MaskLoop loop : MaskLoops()) {
+        quor::direct::UseMaskLoop(loop);
         for (uint32_t seed = 1; seed <= 400; seed++) {
             lftest::SceneRandom rnd(seed);
             quor::Sprite source(rnd.Int(0, 70), rnd.Int(1, 12));
@@ -98,13 +100,14 @@ TEST_F(DifferentialTest, MaskBlitsMatchThePerPixelPath) {
             const int32_t ox = rnd.Int(-20, 20), oy = rnd.Int(-4, 4);
             const int32_t w = rnd.Int(1, 80), h = rnd.Int(1, 16);
             const uint8_t flip = rnd.Chance(30) ? quor::Sprite::VERTICAL : quor::Sprite::NONE;
-            for (quor::Lumenforge* e : {static_cast<quor::Lumenforge*>(&plain), static_cast<quor::Lumenforge*>(&forwarding)}) {
+            for (quor::Lumenforge* e : {static_cast<quor::Lumenforge*>(&plain),
+                                        static_cast<quor::Lumenforge*>(&forwarding)}) {
                 e->SetPixelMode(quor::Pixel::MASK);
                 e->DrawPartialSprite(x, y, &source, ox, oy, w, h, 1, flip);
                 e->DrawSprite(x + 3, y - 1, &source, 1, flip);
                 e->SetPixelMode(quor::Pixel::NORMAL);
             }
-            ASSERT_EQ(FirstDifference(ta, tb), -1) << "seed " << seed << ", wide " << wide;
+            ASSERT_EQ(FirstDifference(ta, tb), -1) << "seed " << seed << ", loop " << int(loop);
         }
     }
 }
