@@ -482,7 +482,7 @@ public:
     /// OK when the last screenshot was saved; FAIL when the renderer could not
     /// read the frame back or the file could not be written (and before any
     /// screenshot was asked for).
-    ResultCode GetScreenshotResult() const;
+    [[nodiscard]] ResultCode GetScreenshotResult() const;
     /// Caps the frame rate: after presenting a frame the loop sleeps until
     /// 1 / fFramesPerSecond seconds have passed since the previous frame's
     /// deadline. 0 (the default) or less turns the cap off, and the loop runs
