@@ -118,6 +118,8 @@ __attribute__((target("avx512f"), always_inline)) inline void MaskStep(Pixel* ds
 }
 
 // A row's last pixels take one partial step, not a loop of single pixels.
+// The row walk is written out here rather than shared with MaskRows: g++
+// will not inline an AVX-512 body into a template built for the base target.
 __attribute__((target("avx512f"))) void MaskRowsAvx512(const PlainBlit& b) {
     if (b.in1 <= b.in0) return;
     const int64_t n = b.in1 - b.in0;
