@@ -12,11 +12,14 @@ set_name="${1:-test}"
 run_packages=(
   g++ cmake make pkg-config
   libpng-dev libx11-dev libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri libglx-mesa0
+  libopenal-dev libsndfile1-dev
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils xauth python3 procps dpkg-dev doxygen
+  libsdl2-dev sox
+  emscripten libstb-dev chromium chromium-driver python3-selenium
 )
 
 case "$set_name" in
