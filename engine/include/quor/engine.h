@@ -60,8 +60,9 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //   quor_ConstructFontSheet ............................... text/font.cpp
 //   DrawString*, GetTextSize* ............................. text/text.cpp
 //   text entry and console ................................ text/console.cpp
-//   UseHeadlessBackend, RecordTo, ReplayFrom .............. replay/session.cpp
-// Which back ends exist and which one is installed: backends/backends.cpp.
+//   RecordTo, ReplayFrom .................................. replay/session.cpp
+// Which back ends exist and which one is installed: backends/backends.cpp,
+// with quor_ConfigureSystem, UseHeadlessBackend and UseRenderer.
 // A key press enters in backends/x11/platform_linux.cpp (HandleSystemEvent),
 // is translated in backends/x11/x11_events.h (DispatchEvent, mapKeys), lands
 // in quor_UpdateKeyState and becomes this frame's key state in quor_CoreUpdate.
@@ -498,6 +499,14 @@ public:
     /// GL device replace the usual ones. Frames, callbacks, layers and decal
     /// queues work as with a window; nothing is shown. Call before Start.
     void UseHeadlessBackend();
+    /// Picks the renderer the window is drawn with: "gl10", the OpenGL 1.0
+    /// fixed-function one (the default), or "gl33", the batched OpenGL 3.3
+    /// shader one, which falls back to gl10 with a line on stderr where no
+    /// 3.3 context can be made. The environment variable LUMENFORGE_RENDERER
+    /// picks the same way for programs that do not call this. Call before
+    /// Start. FAIL, changing nothing, for an unknown name, after
+    /// UseHeadlessBackend, or while the device is up.
+    [[nodiscard]] ResultCode UseRenderer(const std::string& sName);
     /// Records the session into sFile: each frame's input, elapsed time and a
     /// hash of its picture. Call before Start, after the application name is set.
     /// FAIL when the file cannot be created; Start returns FAIL if the recording

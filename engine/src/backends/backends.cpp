@@ -4,8 +4,13 @@
 #include "backends/headless/renderer_headless.h"
 #include "backends/libpng/image_loader_libpng.h"
 #include "backends/opengl10/renderer_ogl10.h"
+#include "backends/opengl33/renderer_ogl33.h"
 #include "backends/x11/platform_linux.h"
+#include "quor/engine.h"
 #include "quor/sprite.h"
+
+#include <cstdlib>
+#include <iostream>
 
 namespace quor {
 
@@ -24,12 +29,29 @@ std::unique_ptr<Base> make() {
     return std::make_unique<Impl>();
 }
 
+// The first row is the set the engine starts with.
 const Entry table[] = {
     {Kind::Native, &make<Platform, Platform_Linux>, &make<Renderer, Renderer_OGL10>,
      &make<ImageLoader, ImageLoader_LibPNG>},
     {Kind::Headless, &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
      &make<ImageLoader, ImageLoader_LibPNG>},
 };
+
+// The native set's renderers; the first is the default, and the native row
+// above makes it too.
+const RendererEntry renderers[] = {
+    {"gl10", &make<Renderer, Renderer_OGL10>, nullptr},
+    {"gl33", &make<Renderer, Renderer_OGL33>, "gl10"},
+};
+
+// What was installed through the table; null after fakes plugged in.
+const Entry* pInstalledSet = nullptr;
+const RendererEntry* pInstalledRenderer = nullptr;
+
+void InstallRenderer(const RendererEntry& row) {
+    renderer = row.fnRenderer();
+    pInstalledRenderer = &row;
+}
 
 } // namespace
 
@@ -39,10 +61,18 @@ const Entry* Find(Kind kind) {
     return nullptr;
 }
 
+const RendererEntry* FindRenderer(std::string_view sName) {
+    for (const RendererEntry& r : renderers)
+        if (sName == r.sName) return &r;
+    return nullptr;
+}
+
 void Install(Lumenforge* lmf, const Entry& entry) {
     Sprite::loader.reset();
     Sprite::loader = entry.fnImageLoader();
     Install(lmf, entry.fnPlatform(), entry.fnRenderer());
+    pInstalledSet = &entry;
+    if (entry.kind == Kind::Native) pInstalledRenderer = &renderers[0];
 }
 
 void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Renderer> r) {
@@ -50,7 +80,49 @@ void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Rende
     renderer = std::move(r);
     Platform::ptrLMF = lmf;
     Renderer::ptrLMF = lmf;
+    pInstalledSet = nullptr;
+    pInstalledRenderer = nullptr;
+}
+
+ResultCode CreateDevice(const std::vector<void*>& handles, bool bFullScreen, bool bVSYNC) {
+    if (renderer->CreateDevice(handles, bFullScreen, bVSYNC) == OK) return OK;
+    const RendererEntry* fallback =
+        pInstalledRenderer != nullptr && pInstalledRenderer->sFallback != nullptr
+            ? FindRenderer(pInstalledRenderer->sFallback)
+            : nullptr;
+    if (fallback == nullptr) return FAIL;
+    std::cerr << "Lumenforge: the " << pInstalledRenderer->sName << " renderer could not start; drawing with "
+              << fallback->sName << " instead\n";
+    InstallRenderer(*fallback);
+    return renderer->CreateDevice(handles, bFullScreen, bVSYNC);
 }
 
 } // namespace backends
+
+// The engine's own ways in: no other file names a row of the tables.
+
+void Lumenforge::quor_ConfigureSystem() {
+    // Loader, platform, renderer, then the back pointers.
+    backends::Install(this, backends::table[0]);
+    const char* sChoice = std::getenv("LUMENFORGE_RENDERER");
+    if (sChoice != nullptr && *sChoice != '\0' && UseRenderer(sChoice) != OK)
+        std::cerr << "Lumenforge: LUMENFORGE_RENDERER names no renderer ('" << sChoice << "'); drawing with "
+                  << backends::renderers[0].sName << '\n';
+}
+
+void Lumenforge::UseHeadlessBackend() {
+    for (const backends::Entry& e : backends::table)
+        if (e.kind == backends::Kind::Headless) backends::Install(this, e);
+}
+
+ResultCode Lumenforge::UseRenderer(const std::string& sName) {
+    using namespace backends;
+    const RendererEntry* row = FindRenderer(sName);
+    if (row == nullptr || pInstalledSet == nullptr || pInstalledSet->kind != Kind::Native) return FAIL;
+    if (renderer != nullptr && renderer->HasDevice()) return FAIL;
+    InstallRenderer(*row);
+    Renderer::ptrLMF = this;
+    return OK;
+}
+
 } // namespace quor

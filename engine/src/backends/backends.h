@@ -5,6 +5,8 @@
 // fakes and the headless set plug in through the same calls.
 
 #include <memory>
+#include <vector>
+#include <string_view>
 
 #include "quor/image_loader.h"
 #include "quor/platform.h"
@@ -29,8 +31,25 @@ struct Entry {
     std::unique_ptr<ImageLoader> (*fnImageLoader)();
 };
 
+// A renderer the native set can draw with, by the name a program or the
+// LUMENFORGE_RENDERER variable gives it. When its device cannot be made, the
+// engine says so on stderr and draws with the fallback row instead.
+struct RendererEntry {
+    const char* sName;
+    std::unique_ptr<Renderer> (*fnRenderer)();
+    const char* sFallback; // null: none
+};
+
 // Null when no set of that kind is known.
 const Entry* Find(Kind kind);
+
+// Null when no renderer has that name.
+const RendererEntry* FindRenderer(std::string_view sName);
+
+// Creates the installed renderer's device. When that fails and the renderer
+// came from the renderer table with a fallback, prints one line on stderr,
+// installs the fallback and tries it.
+ResultCode CreateDevice(const std::vector<void*>& handles, bool bFullScreen, bool bVSYNC);
 
 // Replaces the image loader (the old one goes first), then the platform, then
 // the renderer, then points both back pointers at the engine.

@@ -4,8 +4,6 @@
 #include "quor/platform.h"
 #include "quor/renderer.h"
 
-#include "backends/backends.h"
-
 namespace quor {
 
 std::atomic<bool> Lumenforge::bAtomActive{false};
@@ -20,11 +18,6 @@ Lumenforge::Lumenforge() {
 Lumenforge::~Lumenforge() {
     // Standard output must not keep writing into the console stream that dies with us.
     ConsoleCaptureStdOut(false);
-}
-
-void Lumenforge::quor_ConfigureSystem() {
-    // Loader, platform, renderer, then the back pointers: see backends.cpp.
-    backends::Install(this, *backends::Find(backends::Kind::Native));
 }
 
 ResultCode Lumenforge::Construct(int32_t screen_w, int32_t screen_h, int32_t pixel_w, int32_t pixel_h,

@@ -6,8 +6,6 @@
 #include "quor/engine.h"
 #include "quor/image_loader.h"
 
-#include "backends/backends.h"
-
 namespace quor {
 
 namespace {
@@ -16,8 +14,6 @@ namespace {
 constexpr std::streamoff nMaxRecordingSize = std::streamoff(1) << 30;
 
 } // namespace
-
-void Lumenforge::UseHeadlessBackend() { backends::Install(this, *backends::Find(backends::Kind::Headless)); }
 
 ResultCode Lumenforge::RecordTo(const std::string& sFile) {
     auto session = std::make_shared<Session>(Session::Mode::RECORD);

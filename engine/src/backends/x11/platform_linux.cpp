@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "backends/backends.h"
 #include "backends/x11/x11_events.h"
 #include "quor/engine.h"
 #include "quor/renderer.h"
@@ -119,7 +120,7 @@ ResultCode Platform_Linux::ThreadCleanUp() {
 ResultCode Platform_Linux::CreateGraphics(bool bFullScreen, bool bEnableVSYNC, const v_2d<int>& vViewPos,
                                           const v_2d<int>& vViewSize) {
     const std::vector<void*> handles{ptrDisplay, &windowHandle, ptrVisualInfo};
-    if (renderer->CreateDevice(handles, bFullScreen, bEnableVSYNC) != OK) return FAIL;
+    if (backends::CreateDevice(handles, bFullScreen, bEnableVSYNC) != OK) return FAIL;
     renderer->UpdateViewport(vViewPos, vViewSize);
     return OK;
 }

@@ -1,0 +1,441 @@
+#include "backends/opengl33/renderer_ogl33.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
+#include <GL/glcorearb.h>
+#endif
+
+#include "backends/opengl33/gl_api.h"
+#include "quor/sprite.h"
+
+namespace quor {
+
+namespace {
+
+using ogl33::api;
+using ogl33::context;
+
+constexpr uint32_t kRestart = 0xFFFFFFFFu;
+
+struct BlendFactors {
+    GLenum src;
+    GLenum dst;
+};
+
+// Indexed by DecalMode value: the fixed-function renderer's blend functions.
+constexpr BlendFactors kBlend[] = {
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, // NORMAL
+    {GL_SRC_ALPHA, GL_ONE},                 // ADDITIVE
+    {GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA}, // MULTIPLICATIVE
+    {GL_ZERO, GL_SRC_ALPHA},                // STENCIL
+    {GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA}, // ILLUMINATE
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, // WIREFRAME
+};
+constexpr int kBlendModes = int(sizeof(kBlend) / sizeof(kBlend[0]));
+
+// The vertex and fragment shaders after their version line; the same text is
+// GLSL 3.30 and GLSL ES 3.00. The texture coordinate carries the decal's w as
+// its third component and is divided per fragment, as the fixed-function q is.
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aTex;
+layout(location = 2) in vec4 aTint;
+out vec3 vTex;
+out vec4 vTint;
+void main() {
+    vTex = aTex;
+    vTint = aTint;
+    gl_Position = vec4(aPos, 1.0);
+}
+)";
+
+// uClampCoords stands in for the fixed-function GL_CLAMP on filtered
+// textures: coordinates held to the texture, the border blended in at its edge.
+constexpr const char* kFragmentShader = R"(
+precision highp float;
+uniform sampler2D uTexture;
+uniform bool uClampCoords;
+in vec3 vTex;
+in vec4 vTint;
+out vec4 oColour;
+void main() {
+    vec4 texel = uClampCoords ? texture(uTexture, clamp(vTex.xy / vTex.z, 0.0, 1.0)) : textureProj(uTexture, vTex);
+    oColour = texel * vTint;
+}
+)";
+
+GLuint Compile(GLenum type, const char* body) {
+    const GLuint shader = api.CreateShader(type);
+    const char* parts[] = {context.sShaderVersion, body};
+    api.ShaderSource(shader, 2, parts, nullptr);
+    api.CompileShader(shader);
+    GLint ok = GL_FALSE;
+    api.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_FALSE) {
+        char log[512] = {};
+        api.GetShaderInfoLog(shader, int(sizeof(log)), nullptr, log);
+        std::cerr << "Lumenforge: shader did not compile: " << log << '\n';
+        api.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool AllOpaque(const Pixel* data, size_t count) {
+    uint8_t all = 255;
+    for (size_t i = 0; i < count; ++i) all &= data[i].a;
+    return all == 255;
+}
+
+} // namespace
+
+void Renderer_OGL33::PrepareDevice() {}
+
+ResultCode Renderer_OGL33::CreateDevice(std::vector<void*> params, bool /*bFullScreen*/, bool bVSYNC) {
+    if (params.size() < 3 || params[0] == nullptr || params[1] == nullptr) return FAIL;
+    ptrDisplay = params[0];
+    ptrWindow = static_cast<const unsigned long*>(params[1]);
+    ptrVisualInfo = params[2];
+
+    glContext = context.Create(ptrDisplay, ptrVisualInfo);
+    if (glContext == nullptr) return FAIL;
+    if (!context.MakeCurrent(ptrDisplay, *ptrWindow, glContext) || !context.LoadApi(api) || !BuildProgram()) {
+        (void)context.MakeCurrent(ptrDisplay, 0, nullptr);
+        context.Destroy(ptrDisplay, glContext);
+        glContext = nullptr;
+        return FAIL;
+    }
+
+    int width = 0, height = 0;
+    context.GetWindowSize(ptrDisplay, *ptrWindow, &width, &height);
+    api.Viewport(0, 0, width, height);
+
+    if (!bVSYNC && !context.SetSwapInterval(ptrDisplay, *ptrWindow, 0)) {
+        std::cout << "NOTE: Could not disable VSYNC, glXSwapIntervalEXT() was not found!\n"
+                  << "      Everything else works as usual; the frame rate is simply\n"
+                  << "      held to the monitor's refresh rate.\n"
+                  << std::flush;
+    }
+
+    api.GenVertexArrays(1, &nVertexArray);
+    api.BindVertexArray(nVertexArray);
+    api.GenBuffers(1, &nVertexBuffer);
+    api.BindBuffer(GL_ARRAY_BUFFER, nVertexBuffer);
+    api.GenBuffers(1, &nIndexBuffer);
+    api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, nIndexBuffer);
+    const int stride = int(sizeof(Vertex));
+    api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    api.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, s)));
+    api.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
+    for (GLuint i = 0; i < 3; ++i) api.EnableVertexAttribArray(i);
+    if (api.PrimitiveRestartIndex != nullptr) {
+        api.Enable(GL_PRIMITIVE_RESTART);
+        api.PrimitiveRestartIndex(kRestart);
+    }
+
+    // Texture 0 draws the vertex colours alone, as an unbound texture does in
+    // the fixed-function pipeline: a white texel multiplies them by one.
+    const uint32_t white = 0xFFFFFFFFu;
+    nWhite = CreateTexture(1, 1, false, true);
+    api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    Info(nWhite)->width = Info(nWhite)->height = 1;
+    Info(nWhite)->opaque = true;
+    nApplied = 0;
+    return OK;
+}
+
+bool Renderer_OGL33::BuildProgram() {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, kFragmentShader) : 0;
+    if (fs == 0) {
+        if (vs != 0) api.DeleteShader(vs);
+        return false;
+    }
+    nProgram = api.CreateProgram();
+    api.AttachShader(nProgram, vs);
+    api.AttachShader(nProgram, fs);
+    api.LinkProgram(nProgram);
+    api.DeleteShader(vs);
+    api.DeleteShader(fs);
+    GLint ok = GL_FALSE;
+    api.GetProgramiv(nProgram, GL_LINK_STATUS, &ok);
+    if (ok == GL_FALSE) {
+        char log[512] = {};
+        api.GetProgramInfoLog(nProgram, int(sizeof(log)), nullptr, log);
+        std::cerr << "Lumenforge: shaders did not link: " << log << '\n';
+        api.DeleteProgram(nProgram);
+        nProgram = 0;
+        return false;
+    }
+    api.UseProgram(nProgram);
+    api.Uniform1i(api.GetUniformLocation(nProgram, "uTexture"), 0);
+    nClampLocation = api.GetUniformLocation(nProgram, "uClampCoords");
+    api.Uniform1i(nClampLocation, 0);
+    return true;
+}
+
+void Renderer_OGL33::ReleaseObjects() {
+    api.DeleteBuffers(1, &nIndexBuffer);
+    api.DeleteBuffers(1, &nVertexBuffer);
+    api.DeleteVertexArrays(1, &nVertexArray);
+    api.DeleteProgram(nProgram);
+    nIndexBuffer = nVertexBuffer = nVertexArray = nProgram = 0;
+}
+
+ResultCode Renderer_OGL33::DestroyDevice() {
+    if (glContext == nullptr) return OK;
+    ReleaseObjects();
+    (void)context.MakeCurrent(ptrDisplay, 0, nullptr);
+    context.Destroy(ptrDisplay, glContext);
+    glContext = nullptr;
+    // A new context starts with GL's defaults, and without our textures.
+    vVertices.clear();
+    vIndices.clear();
+    vTextures.clear();
+    nActiveDecalMode = DecalMode(-1);
+    nBlend = -1;
+    nGLBlend = -2;
+    bBlending = bGLBlendOn = bGLDepthTest = bGLClampCoords = false;
+    nApplied = nGLTexture = nWhite = 0;
+    return OK;
+}
+
+void Renderer_OGL33::DisplayFrame() {
+    if (glContext == nullptr) return;
+    Flush();
+    context.SwapBuffers(ptrDisplay, *ptrWindow);
+}
+
+void Renderer_OGL33::PrepareDrawing() {
+    bBlending = true;
+    nActiveDecalMode = DecalMode::NORMAL;
+    nBlend = int32_t(DecalMode::NORMAL);
+}
+
+void Renderer_OGL33::SetDecalMode(const DecalMode& mode) {
+    if (mode == nActiveDecalMode) return;
+    const int m = int(mode);
+    if (m >= 0 && m < kBlendModes) nBlend = m;
+    nActiveDecalMode = mode;
+}
+
+Renderer_OGL33::BatchKey Renderer_OGL33::Key(uint32_t texture, uint32_t primitive, bool depth) {
+    // Texture 0, or an id that names no texture of ours, draws the colours alone.
+    const TextureInfo* info = Info(texture);
+    const bool known = texture != 0 && info != nullptr && info->width > 0;
+    return BatchKey{known ? texture : nWhite, bBlending ? nBlend : -1, primitive, depth};
+}
+
+Renderer_OGL33::Vertex* Renderer_OGL33::Queue(const BatchKey& key, uint32_t points) {
+    if (!vIndices.empty()) {
+        if (key == batch)
+            vIndices.push_back(kRestart);
+        else
+            Flush();
+    }
+    batch = key;
+    const uint32_t first = uint32_t(vVertices.size());
+    vVertices.resize(first + points);
+    const size_t at = vIndices.size();
+    vIndices.resize(at + points);
+    for (uint32_t i = 0; i < points; ++i) vIndices[at + i] = first + i;
+    return vVertices.data() + first;
+}
+
+void Renderer_OGL33::DrawLayerQuad(const v_2d<float>& offset, const v_2d<float>& scale, const Pixel tint) {
+    BatchKey key = Key(nApplied, GL_TRIANGLE_FAN, false);
+    // Blending an opaque source in the normal mode gives the source exactly.
+    const TextureInfo* info = Info(key.texture);
+    if (key.blend >= 0 && kBlend[key.blend].src == GL_SRC_ALPHA && kBlend[key.blend].dst == GL_ONE_MINUS_SRC_ALPHA &&
+        tint.a == 255 && info != nullptr && info->opaque && !info->filtered)
+        key.blend = -1;
+
+    Vertex* v = Queue(key, 4);
+    const float l = offset.x, r = offset.x + scale.x, t = offset.y, b = offset.y + scale.y;
+    v[0] = {-1.0f, -1.0f, 0.0f, l, b, 1.0f, tint.n};
+    v[1] = {-1.0f, 1.0f, 0.0f, l, t, 1.0f, tint.n};
+    v[2] = {1.0f, 1.0f, 0.0f, r, t, 1.0f, tint.n};
+    v[3] = {1.0f, -1.0f, 0.0f, r, b, 1.0f, tint.n};
+}
+
+void Renderer_OGL33::DrawDecal(const DecalInstance& decal) {
+    SetDecalMode(decal.mode);
+    nApplied = decal.decal != nullptr ? uint32_t(decal.decal->id) : 0u;
+
+    GLenum primitive = GL_TRIANGLE_FAN;
+    if (nActiveDecalMode == DecalMode::WIREFRAME) {
+        primitive = GL_LINE_LOOP;
+    } else {
+        switch (decal.structure) {
+        case DecalStructure::FAN: primitive = GL_TRIANGLE_FAN; break;
+        case DecalStructure::STRIP: primitive = GL_TRIANGLE_STRIP; break;
+        case DecalStructure::LIST: primitive = GL_TRIANGLES; break;
+        case DecalStructure::LINE: primitive = GL_LINE_STRIP; break;
+        }
+    }
+
+    const uint32_t n = decal.points;
+    if (n == 0) return;
+    Vertex* v = Queue(Key(nApplied, primitive, decal.depth), n);
+    for (uint32_t i = 0; i < n; ++i)
+        v[i] = {decal.pos[i].x, decal.pos[i].y, decal.depth ? decal.z[i] : 0.0f,
+                decal.uv[i].x,  decal.uv[i].y,  decal.w[i],
+                decal.tint[i].n};
+}
+
+void Renderer_OGL33::ApplyState(const BatchKey& key) {
+    if (nGLTexture != key.texture) {
+        api.BindTexture(GL_TEXTURE_2D, key.texture);
+        nGLTexture = key.texture;
+    }
+    const TextureInfo* info = Info(key.texture);
+    const bool clampCoords = info != nullptr && info->clampCoords;
+    if (bGLClampCoords != clampCoords) {
+        api.Uniform1i(nClampLocation, clampCoords ? 1 : 0);
+        bGLClampCoords = clampCoords;
+    }
+    const bool blendOn = key.blend >= 0;
+    if (bGLBlendOn != blendOn) {
+        if (blendOn)
+            api.Enable(GL_BLEND);
+        else
+            api.Disable(GL_BLEND);
+        bGLBlendOn = blendOn;
+    }
+    if (blendOn && nGLBlend != key.blend &&
+        (nGLBlend < 0 || kBlend[nGLBlend].src != kBlend[key.blend].src ||
+         kBlend[nGLBlend].dst != kBlend[key.blend].dst)) {
+        api.BlendFunc(kBlend[key.blend].src, kBlend[key.blend].dst);
+        nGLBlend = key.blend;
+    }
+    if (key.depth && bDepthClearPending) {
+        api.Clear(GL_DEPTH_BUFFER_BIT);
+        bDepthClearPending = false;
+    }
+    if (bGLDepthTest != key.depth) {
+        if (key.depth)
+            api.Enable(GL_DEPTH_TEST);
+        else
+            api.Disable(GL_DEPTH_TEST);
+        bGLDepthTest = key.depth;
+    }
+}
+
+void Renderer_OGL33::Flush() {
+    if (vIndices.empty()) return;
+    ApplyState(batch);
+    api.BufferData(GL_ARRAY_BUFFER, std::ptrdiff_t(vVertices.size() * sizeof(Vertex)), vVertices.data(),
+                   GL_STREAM_DRAW);
+    api.BufferData(GL_ELEMENT_ARRAY_BUFFER, std::ptrdiff_t(vIndices.size() * sizeof(uint32_t)), vIndices.data(),
+                   GL_STREAM_DRAW);
+    api.DrawElements(batch.primitive, int(vIndices.size()), GL_UNSIGNED_INT, nullptr);
+    vVertices.clear();
+    vIndices.clear();
+}
+
+Renderer_OGL33::TextureInfo* Renderer_OGL33::Info(uint32_t id) {
+    return id < vTextures.size() ? &vTextures[id] : nullptr;
+}
+
+uint32_t Renderer_OGL33::CreateTexture(const uint32_t /*width*/, const uint32_t /*height*/, const bool filtered,
+                                       const bool clamp) {
+    GLuint id = 0;
+    api.GenTextures(1, &id);
+    api.BindTexture(GL_TEXTURE_2D, id);
+    nGLTexture = nApplied = id;
+    const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Unfiltered, clamping to the edge texel is what GL_CLAMP does. Filtered,
+    // GL_CLAMP blends the edge with the (transparent) border: coordinates are
+    // clamped in the shader and sampled against that border.
+#if defined(GL_CLAMP_TO_BORDER)
+    const bool clampCoords = clamp && filtered;
+    const GLint wrap = !clamp ? GL_REPEAT : clampCoords ? GL_CLAMP_TO_BORDER : GL_CLAMP_TO_EDGE;
+#else
+    const bool clampCoords = false;
+    const GLint wrap = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+#endif
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (id >= vTextures.size()) vTextures.resize(size_t(id) + 1);
+    vTextures[id] = TextureInfo{0, 0, filtered, clampCoords, false};
+    return id;
+}
+
+void Renderer_OGL33::UpdateTexture(uint32_t /*id*/, Sprite* spr) {
+    // The pending batch may sample the texture as it was.
+    Flush();
+    if (nGLTexture != nApplied) {
+        api.BindTexture(GL_TEXTURE_2D, nApplied);
+        nGLTexture = nApplied;
+    }
+    TextureInfo* info = Info(nApplied);
+    if (info != nullptr && info->width == spr->width && info->height == spr->height) {
+        api.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, spr->width, spr->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                          spr->GetData());
+    } else {
+        api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, spr->width, spr->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       spr->GetData());
+    }
+    if (info != nullptr) {
+        info->width = spr->width;
+        info->height = spr->height;
+        info->opaque = AllOpaque(spr->GetData(), size_t(spr->width) * size_t(spr->height));
+    }
+}
+
+void Renderer_OGL33::ReadTexture(uint32_t /*id*/, Sprite* spr) {
+    Flush();
+    api.ReadPixels(0, 0, spr->width, spr->height, GL_RGBA, GL_UNSIGNED_BYTE, spr->GetData());
+}
+
+ResultCode Renderer_OGL33::ReadFrame(const v_2d<int>& pos, const v_2d<int>& size, Sprite* spr) {
+    if (spr == nullptr || glContext == nullptr || size.x <= 0 || size.y <= 0) return FAIL;
+    spr->SetSize(size.x, size.y);
+    if (spr->width != size.x || spr->height != size.y) return FAIL;
+    Flush();
+    api.ReadPixels(pos.x, pos.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, spr->GetData());
+
+    // GL hands the rows over bottom first.
+    const size_t w = size_t(size.x);
+    Pixel* data = spr->GetData();
+    for (size_t top = 0, bottom = size_t(size.y) - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(data + top * w, data + (top + 1) * w, data + bottom * w);
+    for (size_t i = 0; i < w * size_t(size.y); ++i) data[i].a = 255;
+    return OK;
+}
+
+uint32_t Renderer_OGL33::DeleteTexture(const uint32_t id) {
+    if (glContext == nullptr) return id;
+    Flush();
+    const GLuint name = id;
+    api.DeleteTextures(1, &name);
+    if (nGLTexture == id) nGLTexture = 0;
+    if (TextureInfo* info = Info(id)) *info = TextureInfo{};
+    return id;
+}
+
+void Renderer_OGL33::ApplyTexture(uint32_t id) { nApplied = id; }
+
+void Renderer_OGL33::UpdateViewport(const v_2d<int>& pos, const v_2d<int>& size) {
+    Flush();
+    api.Viewport(pos.x, pos.y, size.x, size.y);
+}
+
+void Renderer_OGL33::ClearBuffer(Pixel p, bool bDepth) {
+    Flush();
+    api.ClearColor(float(p.r) / 255.0f, float(p.g) / 255.0f, float(p.b) / 255.0f, float(p.a) / 255.0f);
+    api.Clear(GL_COLOR_BUFFER_BIT);
+    // Only depth-tested decals read the depth buffer: clear it just before the first.
+    if (bDepth) bDepthClearPending = true;
+}
+
+} // namespace quor

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "quor/renderer.h"
+
+namespace quor {
+
+// Shader renderer on an OpenGL 3.3 core context (or OpenGL ES 3 / WebGL 2:
+// the source compiles against either, see gl_api.h). It draws the pictures the
+// fixed-function renderer draws, pixel for pixel, but batched: consecutive
+// decal instances with the same texture, blend state, primitive and depth flag
+// share one vertex buffer upload and one draw call, each instance its own
+// primitive through primitive restart. Anything that changes GL state, reads
+// the frame or presents it draws the pending batch first.
+//
+// It also leaves out work whose result cannot be seen: a layer quad of a fully
+// opaque, unfiltered texture with an opaque tint is drawn without blending
+// (blending it in the normal mode gives the source exactly), the depth buffer
+// is cleared only when a depth-tested decal follows a clear that asked for it,
+// and a texture updated at its size keeps its storage.
+class Renderer_OGL33 : public Renderer {
+public:
+    void PrepareDevice() override;
+    // FAIL without a message when no 3.3 context can be made: the back-end
+    // table then says so once and falls back.
+    ResultCode CreateDevice(std::vector<void*> params, bool bFullScreen, bool bVSYNC) override;
+    ResultCode DestroyDevice() override;
+    void DisplayFrame() override;
+    void PrepareDrawing() override;
+    void SetDecalMode(const DecalMode& mode) override;
+    void DrawLayerQuad(const v_2d<float>& offset, const v_2d<float>& scale, const Pixel tint) override;
+    void DrawDecal(const DecalInstance& decal) override;
+    uint32_t CreateTexture(const uint32_t width, const uint32_t height, const bool filtered,
+                           const bool clamp) override;
+    void UpdateTexture(uint32_t id, Sprite* spr) override;
+    void ReadTexture(uint32_t id, Sprite* spr) override;
+    ResultCode ReadFrame(const v_2d<int>& pos, const v_2d<int>& size, Sprite* spr) override;
+    uint32_t DeleteTexture(const uint32_t id) override;
+    void ApplyTexture(uint32_t id) override;
+    void UpdateViewport(const v_2d<int>& pos, const v_2d<int>& size) override;
+    void ClearBuffer(Pixel p, bool bDepth) override;
+    bool HasDevice() const override { return glContext != nullptr; }
+
+    // One vertex as the shaders read it.
+    struct Vertex {
+        float x, y, z;
+        float s, t, q;
+        uint32_t rgba; // the Pixel's bytes: r, g, b, a
+    };
+
+    // What a batch shares. blend is an index into the blend table, -1 for none.
+    struct BatchKey {
+        uint32_t texture = 0;
+        int32_t blend = -1;
+        uint32_t primitive = 0;
+        bool depth = false;
+        bool operator==(const BatchKey&) const = default;
+    };
+
+private:
+    struct TextureInfo {
+        int32_t width = 0, height = 0; // storage made so far; 0 before the first upload
+        bool filtered = false;
+        bool clampCoords = false; // filtered and clamped: sampled as the fixed-function GL_CLAMP does
+        bool opaque = false;      // every texel of the last upload has alpha 255
+    };
+
+    BatchKey Key(uint32_t texture, uint32_t primitive, bool depth);
+    Vertex* Queue(const BatchKey& key, uint32_t points);
+    void Flush();
+    void ApplyState(const BatchKey& key);
+    TextureInfo* Info(uint32_t id);
+    bool BuildProgram();
+    void ReleaseObjects();
+
+    void* glContext = nullptr;
+    void* ptrDisplay = nullptr;
+    const unsigned long* ptrWindow = nullptr;
+    void* ptrVisualInfo = nullptr;
+
+    // What the engine asked for.
+    DecalMode nActiveDecalMode = DecalMode(-1);
+    int32_t nBlend = -1;      // blend table row last set by a known mode
+    bool bBlending = false;   // PrepareDrawing turns it on
+    uint32_t nApplied = 0;    // texture bound by the engine (0: none)
+    bool bDepthClearPending = false;
+
+    // What GL has, so unchanged state is not set again.
+    uint32_t nGLTexture = 0;
+    int32_t nGLBlend = -2; // -2: unknown
+    bool bGLBlendOn = false;
+    bool bGLDepthTest = false;
+    bool bGLClampCoords = false;
+
+    // Objects of the device.
+    uint32_t nProgram = 0, nVertexArray = 0, nVertexBuffer = 0, nIndexBuffer = 0;
+    uint32_t nWhite = 0; // a white texel: what texture 0 stands for
+    int32_t nClampLocation = -1;
+
+    // The pending batch; storage kept from frame to frame.
+    BatchKey batch;
+    std::vector<Vertex> vVertices;
+    std::vector<uint32_t> vIndices;
+    std::vector<TextureInfo> vTextures; // indexed by texture id
+};
+
+} // namespace quor
