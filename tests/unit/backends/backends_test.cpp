@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <typeinfo>
 
 #include "backends/backends.h"
@@ -7,6 +9,7 @@
 #include "backends/headless/renderer_headless.h"
 #include "backends/libpng/image_loader_libpng.h"
 #include "backends/opengl10/renderer_ogl10.h"
+#include "backends/opengl33/renderer_ogl33.h"
 #include "backends/x11/platform_linux.h"
 #include "headless.h"
 #include "quor/engine.h"
@@ -55,6 +58,68 @@ TEST(Backends, FakesPlugInThroughTheSameDoorAndKeepTheLoader) {
     EXPECT_EQ(quor::renderer.get(), f.renderer);
     EXPECT_EQ(quor::Sprite::loader.get(), loader);
     EXPECT_EQ(quor::Renderer::ptrLMF, &lmf);
+}
+
+// The renderer a program asks for, by call or by LUMENFORGE_RENDERER.
+TEST(Backends, RendererIsChosenByNameThroughTheTable) {
+    struct Case {
+        const char* env;  // null: unset
+        const char* call; // null: no UseRenderer call
+        quor::ResultCode callResult;
+        const std::type_info& renderer;
+        bool warns;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, quor::OK, typeid(quor::Renderer_OGL10), false},
+        {"gl33", nullptr, quor::OK, typeid(quor::Renderer_OGL33), false},
+        {"gl10", nullptr, quor::OK, typeid(quor::Renderer_OGL10), false},
+        {"vulkan", nullptr, quor::OK, typeid(quor::Renderer_OGL10), true},
+        {nullptr, "gl33", quor::OK, typeid(quor::Renderer_OGL33), false},
+        {"gl33", "gl10", quor::OK, typeid(quor::Renderer_OGL10), false},
+        {nullptr, "GL33", quor::FAIL, typeid(quor::Renderer_OGL10), false},
+        {nullptr, "", quor::FAIL, typeid(quor::Renderer_OGL10), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.env ? c.env : "-") << " / " << (c.call ? c.call : "-"));
+        if (c.env)
+            setenv("LUMENFORGE_RENDERER", c.env, 1);
+        else
+            unsetenv("LUMENFORGE_RENDERER");
+        ::testing::internal::CaptureStderr();
+        quor::Lumenforge lmf;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (c.call) {
+            EXPECT_EQ(lmf.UseRenderer(c.call), c.callResult);
+        }
+        EXPECT_EQ(typeid(*quor::renderer), c.renderer);
+        EXPECT_EQ(quor::Renderer::ptrLMF, &lmf);
+        EXPECT_EQ(err.empty(), !c.warns) << err;
+    }
+    unsetenv("LUMENFORGE_RENDERER");
+
+    // Headless has no GL renderers to choose from.
+    quor::Lumenforge lmf;
+    lmf.UseHeadlessBackend();
+    EXPECT_EQ(lmf.UseRenderer("gl33"), quor::FAIL);
+    EXPECT_EQ(typeid(*quor::renderer), typeid(quor::Renderer_Headless));
+}
+
+TEST(Backends, ADeviceThatCannotBeMadeFallsBackOnceWithOneLine) {
+    quor::Lumenforge lmf;
+    ASSERT_EQ(lmf.UseRenderer("gl33"), quor::OK);
+    // No display: the shader renderer fails quietly, the table says so and
+    // tries the fixed-function one, which reports its own failure.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(quor::backends::CreateDevice({nullptr, nullptr, nullptr}, false, false), quor::FAIL);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1),
+              "Lumenforge: the gl33 renderer could not start; drawing with gl10 instead\n");
+    EXPECT_EQ(typeid(*quor::renderer), typeid(quor::Renderer_OGL10));
+
+    // The fixed-function renderer has nothing to fall back to: no second line of ours.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(quor::backends::CreateDevice({nullptr, nullptr, nullptr}, false, false), quor::FAIL);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("could not start"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,369 @@
+// The shader renderer against recording stand-ins for GL and its context:
+// what it batches, what it leaves out, and when it must draw what it holds.
+
+#include <GL/glcorearb.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "alloc_tracker.h"
+#include "backends/opengl33/gl_api.h"
+#include "backends/opengl33/renderer_ogl33.h"
+#include "quor/decal.h"
+#include "quor/sprite.h"
+
+namespace {
+
+namespace ogl33 = quor::ogl33;
+using quor::DecalInstance;
+using quor::DecalMode;
+using quor::DecalStructure;
+using quor::Pixel;
+
+std::vector<std::string> gCalls;
+std::vector<uint32_t> gIndices; // the last index upload
+bool gContextCreatable = true;
+bool gQuiet = false; // logs nothing, so a test can count allocations
+int gDisplay = 0, gVisual = 0, gContext = 0;
+unsigned int gNextName = 1;
+
+template <class... T>
+std::string Call(const char* name, T... args) {
+    std::ostringstream s;
+    s << name;
+    ((s << ' ' << args), ...);
+    return s.str();
+}
+
+template <class... T>
+void Log(const char* name, T... args) {
+    if (!gQuiet) gCalls.push_back(Call(name, args...));
+}
+
+void Names(int n, unsigned int* out) {
+    for (int i = 0; i < n; ++i) out[i] = gNextName++;
+}
+
+// Only the calls that decide the picture are logged; set-up calls are not.
+ogl33::Api RecordingApi() {
+    ogl33::Api a{};
+    a.Viewport = [](int x, int y, int w, int h) { Log("Viewport", x, y, w, h); };
+    a.ClearColor = [](float, float, float, float) {};
+    a.Clear = [](unsigned int m) { Log("Clear", m); };
+    a.Enable = [](unsigned int c) { Log("Enable", c); };
+    a.Disable = [](unsigned int c) { Log("Disable", c); };
+    a.BlendFunc = [](unsigned int s, unsigned int d) { Log("BlendFunc", s, d); };
+    a.GenTextures = Names;
+    a.BindTexture = [](unsigned int, unsigned int t) { Log("BindTexture", t); };
+    a.DeleteTextures = [](int, const unsigned int* t) { Log("DeleteTextures", t[0]); };
+    a.TexParameteri = [](unsigned int, unsigned int, int) {};
+    a.TexImage2D = [](unsigned int, int, int, int w, int h, int, unsigned int, unsigned int, const void*) {
+        Log("TexImage2D", w, h);
+    };
+    a.TexSubImage2D = [](unsigned int, int, int, int, int w, int h, unsigned int, unsigned int, const void*) {
+        Log("TexSubImage2D", w, h);
+    };
+    a.ReadPixels = [](int, int, int w, int h, unsigned int, unsigned int, void*) { Log("ReadPixels", w, h); };
+    a.GenBuffers = Names;
+    a.BindBuffer = [](unsigned int, unsigned int) {};
+    a.BufferData = [](unsigned int target, std::ptrdiff_t size, const void* data, unsigned int) {
+        if (target == GL_ELEMENT_ARRAY_BUFFER) {
+            gIndices.resize(size_t(size) / sizeof(uint32_t));
+            std::memcpy(gIndices.data(), data, size_t(size));
+        }
+    };
+    a.DeleteBuffers = [](int, const unsigned int*) {};
+    a.GenVertexArrays = Names;
+    a.BindVertexArray = [](unsigned int) {};
+    a.DeleteVertexArrays = [](int, const unsigned int*) {};
+    a.EnableVertexAttribArray = [](unsigned int) {};
+    a.VertexAttribPointer = [](unsigned int, int, unsigned int, unsigned char, int, const void*) {};
+    a.DrawElements = [](unsigned int mode, int count, unsigned int, const void*) { Log("Draw", mode, count); };
+    a.CreateShader = [](unsigned int) { return gNextName++; };
+    a.ShaderSource = [](unsigned int, int, const char* const*, const int*) {};
+    a.CompileShader = [](unsigned int) {};
+    a.GetShaderiv = [](unsigned int, unsigned int, int* p) { *p = GL_TRUE; };
+    a.GetShaderInfoLog = [](unsigned int, int, int*, char*) {};
+    a.DeleteShader = [](unsigned int) {};
+    a.CreateProgram = [] { return gNextName++; };
+    a.AttachShader = [](unsigned int, unsigned int) {};
+    a.LinkProgram = [](unsigned int) {};
+    a.GetProgramiv = [](unsigned int, unsigned int, int* p) { *p = GL_TRUE; };
+    a.GetProgramInfoLog = [](unsigned int, int, int*, char*) {};
+    a.UseProgram = [](unsigned int) {};
+    a.DeleteProgram = [](unsigned int) {};
+    a.GetUniformLocation = [](unsigned int, const char*) { return 3; };
+    a.Uniform1i = [](int, int) {};
+    a.PrimitiveRestartIndex = [](unsigned int) {};
+    return a;
+}
+
+ogl33::Context RecordingContext() {
+    ogl33::Context c{};
+    c.Create = [](void*, void*) -> void* { return gContextCreatable ? &gContext : nullptr; };
+    c.MakeCurrent = [](void*, unsigned long, void*) { return true; };
+    c.Destroy = [](void*, void*) {};
+    c.SwapBuffers = [](void*, unsigned long) { Log("SwapBuffers"); };
+    c.GetWindowSize = [](void*, unsigned long, int* w, int* h) { *w = *h = 64; };
+    c.SetSwapInterval = [](void*, unsigned long, int) { return true; };
+    c.LoadApi = [](ogl33::Api&) { return true; };
+    c.sShaderVersion = "#version 330 core\n";
+    return c;
+}
+
+class RendererOGL33 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedApi = ogl33::api;
+        savedContext = ogl33::context;
+        ogl33::api = RecordingApi();
+        ogl33::context = RecordingContext();
+        gContextCreatable = true;
+        gNextName = 1;
+        ASSERT_EQ(renderer.CreateDevice({&gDisplay, &window, &gVisual}, false, false), quor::OK);
+        texA = MakeTexture(Pixel(1, 2, 3, 255));
+        texB = MakeTexture(Pixel(1, 2, 3, 128));
+        renderer.PrepareDrawing();
+        gCalls.clear();
+    }
+    void TearDown() override {
+        (void)renderer.DestroyDevice();
+        ogl33::api = savedApi;
+        ogl33::context = savedContext;
+    }
+
+    // A 4 x 4 texture filled with one colour, uploaded.
+    uint32_t MakeTexture(Pixel p, bool filtered = false) {
+        sprites.emplace_back(std::make_unique<quor::Sprite>(4, 4));
+        quor::Sprite* s = sprites.back().get();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) s->SetPixel(x, y, p);
+        const uint32_t id = renderer.CreateTexture(4, 4, filtered, true);
+        renderer.UpdateTexture(id, s);
+        return id;
+    }
+
+    DecalInstance Instance(uint32_t texture, uint32_t points, DecalStructure structure,
+                           DecalMode mode = DecalMode::NORMAL, bool depth = false) {
+        decals.emplace_back(std::make_unique<quor::Decal>(texture, sprites.front().get()));
+        DecalInstance d;
+        d.decal = texture != 0 ? decals.back().get() : nullptr;
+        d.points = points;
+        d.structure = structure;
+        d.mode = mode;
+        d.depth = depth;
+        for (uint32_t i = 0; i < points; ++i) {
+            d.pos.push_back({float(i), 0.0f});
+            d.uv.push_back({0.0f, 0.0f});
+            d.w.push_back(1.0f);
+            d.z.push_back(0.5f);
+            d.tint.push_back(quor::WHITE);
+        }
+        return d;
+    }
+
+    ogl33::Api savedApi{};
+    ogl33::Context savedContext{};
+    unsigned long window = 0x2a00005;
+    quor::Renderer_OGL33 renderer;
+    std::vector<std::unique_ptr<quor::Sprite>> sprites;
+    std::vector<std::unique_ptr<quor::Decal>> decals;
+    uint32_t texA = 0, texB = 0;
+};
+
+constexpr uint32_t R = 0xFFFFFFFFu; // the primitive-restart index
+
+TEST_F(RendererOGL33, RunsOfLikeDecalsShareOneDrawEachItsOwnPrimitive) {
+    const DecalInstance fan = Instance(texA, 4, DecalStructure::FAN);
+    renderer.DrawDecal(fan);
+    renderer.UpdateViewport({0, 0}, {64, 64}); // draws it: the GL state is the run's from here on
+    gCalls.clear();
+    for (int i = 0; i < 3; ++i) renderer.DrawDecal(fan);
+    EXPECT_TRUE(gCalls.empty()) << "nothing is drawn before it has to be";
+    renderer.DisplayFrame();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{Call("Draw", GL_TRIANGLE_FAN, 14), Call("SwapBuffers")}));
+    EXPECT_EQ(gIndices, (std::vector<uint32_t>{0, 1, 2, 3, R, 4, 5, 6, 7, R, 8, 9, 10, 11}));
+}
+
+TEST_F(RendererOGL33, AnyDifferenceInTextureModeStructureOrDepthStartsANewDraw) {
+    struct Case {
+        const char* what;
+        DecalInstance second;
+        std::vector<std::string> between; // state set before the second draw
+        unsigned int secondPrimitive;
+    };
+    const Case cases[] = {
+        {"texture", Instance(texB, 4, DecalStructure::FAN), {Call("BindTexture", texB)}, GL_TRIANGLE_FAN},
+        {"mode", Instance(texA, 4, DecalStructure::FAN, DecalMode::ADDITIVE), {Call("BlendFunc", GL_SRC_ALPHA, GL_ONE)},
+         GL_TRIANGLE_FAN},
+        {"structure", Instance(texA, 4, DecalStructure::STRIP), {}, GL_TRIANGLE_STRIP},
+        {"wireframe", Instance(texA, 4, DecalStructure::FAN, DecalMode::WIREFRAME), {}, GL_LINE_LOOP},
+        {"depth", Instance(texA, 4, DecalStructure::FAN, DecalMode::NORMAL, true), {Call("Enable", GL_DEPTH_TEST)},
+         GL_TRIANGLE_FAN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer.DrawDecal(Instance(texA, 4, DecalStructure::FAN));
+        renderer.DisplayFrame(); // settles the GL state on the first decal's
+        gCalls.clear();
+        renderer.DrawDecal(Instance(texA, 4, DecalStructure::FAN));
+        renderer.DrawDecal(c.second);
+        renderer.DisplayFrame();
+        std::vector<std::string> expected{Call("Draw", GL_TRIANGLE_FAN, 4)};
+        expected.insert(expected.end(), c.between.begin(), c.between.end());
+        expected.push_back(Call("Draw", c.secondPrimitive, 4));
+        expected.push_back(Call("SwapBuffers"));
+        // The depth case clears no depth: no clear asked for one.
+        EXPECT_EQ(gCalls, expected);
+        renderer.DrawDecal(Instance(texA, 4, DecalStructure::FAN)); // back to the first decal's state
+        renderer.DisplayFrame();
+        gCalls.clear();
+    }
+}
+
+TEST_F(RendererOGL33, WhatReadsOrChangesTheFrameDrawsThePendingBatchFirst) {
+    quor::Sprite frame;
+    quor::Sprite upload(4, 4);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"viewport", [&] { renderer.UpdateViewport({0, 0}, {8, 8}); }},
+        {"clear", [&] { renderer.ClearBuffer(quor::BLACK, false); }},
+        {"read frame", [&] { (void)renderer.ReadFrame({0, 0}, {2, 2}, &frame); }},
+        {"read texture", [&] { renderer.ReadTexture(texA, &frame); }},
+        {"texture update", [&] { renderer.ApplyTexture(texA); renderer.UpdateTexture(texA, &upload); }},
+        {"texture delete", [&] { renderer.DeleteTexture(texB); }},
+    };
+    for (const auto& [what, call] : cases) {
+        SCOPED_TRACE(what);
+        renderer.DrawDecal(Instance(texA, 3, DecalStructure::LIST));
+        renderer.DisplayFrame(); // the GL state is the decal's from here on
+        renderer.DrawDecal(Instance(texA, 3, DecalStructure::LIST));
+        gCalls.clear();
+        call();
+        ASSERT_FALSE(gCalls.empty());
+        EXPECT_EQ(gCalls.front(), Call("Draw", GL_TRIANGLES, 3));
+    }
+}
+
+TEST_F(RendererOGL33, LayerQuadBlendsOnlyWhereBlendingCouldChangeThePicture) {
+    const uint32_t filtered = MakeTexture(Pixel(9, 9, 9, 255), true);
+    struct Case {
+        const char* what;
+        uint32_t texture;
+        Pixel tint;
+        DecalMode mode;
+        bool blended;
+    };
+    const Case cases[] = {
+        {"opaque", texA, quor::WHITE, DecalMode::NORMAL, false},
+        {"translucent texel", texB, quor::WHITE, DecalMode::NORMAL, true},
+        {"translucent tint", texA, Pixel(255, 255, 255, 254), DecalMode::NORMAL, true},
+        {"additive", texA, quor::WHITE, DecalMode::ADDITIVE, true},
+        {"filtered (border at the edge)", filtered, quor::WHITE, DecalMode::NORMAL, true},
+    };
+    bool on = false; // blending starts off
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer.PrepareDrawing();
+        renderer.SetDecalMode(c.mode);
+        renderer.ApplyTexture(c.texture);
+        renderer.DrawLayerQuad({0, 0}, {1, 1}, c.tint);
+        gCalls.clear();
+        renderer.DisplayFrame();
+        bool enabled = false, disabled = false;
+        for (const std::string& s : gCalls) {
+            enabled |= s == Call("Enable", GL_BLEND);
+            disabled |= s == Call("Disable", GL_BLEND);
+        }
+        // Each case switches blending only when it needs the other state.
+        EXPECT_FALSE(enabled && disabled);
+        if (c.blended != on) {
+            EXPECT_TRUE(c.blended ? enabled : disabled);
+        }
+        on = c.blended;
+    }
+}
+
+TEST_F(RendererOGL33, DepthIsClearedOnlyBeforeTheFirstDepthTestedDecalAfterAClear) {
+    const auto depthClears = [] {
+        int n = 0;
+        for (const std::string& s : gCalls) n += s == Call("Clear", GL_DEPTH_BUFFER_BIT);
+        return n;
+    };
+    renderer.ClearBuffer(quor::BLACK, true);
+    renderer.DrawDecal(Instance(texA, 4, DecalStructure::FAN));
+    renderer.DisplayFrame();
+    EXPECT_EQ(depthClears(), 0);
+
+    gCalls.clear();
+    renderer.ClearBuffer(quor::BLACK, true);
+    renderer.DrawDecal(Instance(texA, 4, DecalStructure::FAN, DecalMode::NORMAL, true));
+    renderer.DrawDecal(Instance(texB, 4, DecalStructure::FAN, DecalMode::NORMAL, true));
+    renderer.DisplayFrame();
+    EXPECT_EQ(depthClears(), 1);
+    // Cleared before the first depth-tested draw.
+    EXPECT_LT(std::find(gCalls.begin(), gCalls.end(), Call("Clear", GL_DEPTH_BUFFER_BIT)),
+              std::find(gCalls.begin(), gCalls.end(), Call("Draw", GL_TRIANGLE_FAN, 4)));
+
+    gCalls.clear();
+    renderer.ClearBuffer(quor::BLACK, false);
+    renderer.DrawDecal(Instance(texA, 4, DecalStructure::FAN, DecalMode::NORMAL, true));
+    renderer.DisplayFrame();
+    EXPECT_EQ(depthClears(), 0);
+}
+
+TEST_F(RendererOGL33, TextureStorageIsMadeOnceForItsSize) {
+    quor::Sprite same(4, 4), bigger(8, 4);
+    renderer.ApplyTexture(texA);
+    renderer.UpdateTexture(texA, &same);
+    renderer.UpdateTexture(texA, &bigger);
+    renderer.UpdateTexture(texA, &bigger);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{Call("BindTexture", texA), Call("TexSubImage2D", 4, 4),
+                                                Call("TexImage2D", 8, 4), Call("TexSubImage2D", 8, 4)}));
+}
+
+TEST_F(RendererOGL33, DecalWithoutTextureDrawsItsColoursThroughAWhiteTexel) {
+    renderer.DrawDecal(Instance(0, 3, DecalStructure::LIST));
+    renderer.DisplayFrame();
+    ASSERT_FALSE(gCalls.empty());
+    EXPECT_EQ(gCalls.front(), Call("BindTexture", texA - 1)) << "the white texel is the device's last name before texA";
+}
+
+TEST_F(RendererOGL33, SteadyFramesAllocateNothing) {
+    const DecalInstance a = Instance(texA, 4, DecalStructure::FAN);
+    const DecalInstance b = Instance(texB, 4, DecalStructure::STRIP, DecalMode::ADDITIVE);
+    const auto frame = [&] {
+        renderer.ClearBuffer(quor::BLACK, true);
+        renderer.PrepareDrawing();
+        renderer.ApplyTexture(texA);
+        renderer.DrawLayerQuad({0, 0}, {1, 1}, quor::WHITE);
+        for (int i = 0; i < 200; ++i) renderer.DrawDecal(i % 3 ? a : b);
+        renderer.DisplayFrame();
+    };
+    frame();
+    gQuiet = true;
+    lftest::ResetLargestAllocation();
+    frame();
+    const size_t largest = lftest::LargestAllocation();
+    gQuiet = false;
+    EXPECT_EQ(largest, 0u);
+}
+
+TEST_F(RendererOGL33, NoContextFailsQuietlySoTheFallbackSpeaksOnce) {
+    quor::Renderer_OGL33 r;
+    gContextCreatable = false;
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(r.CreateDevice({&gDisplay, &window, &gVisual}, false, false), quor::FAIL);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(r.HasDevice());
+    EXPECT_EQ(r.DestroyDevice(), quor::OK);
+}
+
+} // namespace
