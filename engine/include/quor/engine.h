@@ -666,11 +666,14 @@ protected:
 private:
     // Recording or replay in progress; null for an ordinary run.
     std::shared_ptr<Session> pSession;
+    void quor_SessionStart();
     bool quor_SessionBeginFrame(float& fFrameTime);
     void quor_SessionAfterEvents();
     void quor_SessionCompose();
     bool quor_SessionFinish();
     bool quor_SessionAllowsResume() const;
+    // False in a replay, which runs as fast as it can: the cap is pacing.
+    bool quor_SessionPaces() const;
 
     // Builds the font sheet, the spacing table and the text-entry key map
     // without a texture, when text is first drawn before Start; start-up then
@@ -725,6 +728,11 @@ public:
     void quor_PrepareEngine();
     /// Engine-internal: runs one frame.
     void quor_CoreUpdate();
+    /// Engine-internal: the sound calls made in this frame, one compact record
+    /// each, appended by the sound subsystem. The frame loop empties it (keeping
+    /// its storage) before the event step; a recording stores it and a replay
+    /// compares it.
+    std::vector<uint8_t> quor_vFrameSoundCalls;
     /// Engine-internal: builds the font and the text-entry key table.
     void quor_ConstructFontSheet();
     /// Engine-internal: marks the engine running again.

@@ -27,14 +27,33 @@ struct ReplayResult {
     uint64_t nFirstMismatch = 0;
     /// How many frames differed.
     uint64_t nMismatchedFrames = 0;
-    /// Layer 0 as it was drawn in the first differing frame, saved as a PNG
-    /// beside the recording; empty when there was none or it could not be saved.
+    /// The layer that differs (layer 0 when the recording does not say) as it
+    /// was drawn in the first differing frame, saved as a PNG beside the
+    /// recording; empty when there was none or it could not be saved.
     std::string sMismatchImage;
+    /// What differs in the first differing frame, in one line, for recordings
+    /// of format version 2: "layer 0: its pixels", "layer 1: its settings
+    /// (...)", or "layer 0: decal 2: position, tint" (decals counted from 0 in
+    /// the order they were queued; the fields are picture, mode, structure,
+    /// position, texture coordinates and tint). Empty when nothing differs,
+    /// for version 1 recordings, and when the frames differ only in what the
+    /// entries cannot tell apart.
+    std::string sMismatchDetail;
+    /// The first frame (counted from 1) whose sound calls differ from the
+    /// recorded ones; 0 when none. Version 1 recordings hold no sound calls,
+    /// so their sound is not checked.
+    uint64_t nFirstSoundMismatch = 0;
+    /// Set when the recording ends without its trailer because the run that
+    /// made it was killed: "the recording ends at frame N without its trailer
+    /// (the run was interrupted)". Its N frames replay as usual; empty for a
+    /// complete recording.
+    std::string sInterrupted;
 
     /// True when the recording was accepted and every recorded frame was
-    /// replayed with the same picture.
+    /// replayed with the same picture and the same sound calls.
     bool AllMatched() const {
-        return sError.empty() && nFirstMismatch == 0 && nFramesReplayed == nFramesRecorded;
+        return sError.empty() && nFirstMismatch == 0 && nFirstSoundMismatch == 0 &&
+               nFramesReplayed == nFramesRecorded;
     }
 };
 

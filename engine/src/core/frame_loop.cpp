@@ -37,6 +37,8 @@ constexpr const char* sTitleBanner = "Lumenforge - ";
 } // namespace
 
 void Lumenforge::quor_CoreUpdate() {
+    quor_vFrameSoundCalls.clear();
+
     // Timing.
     tpFrameNow = std::chrono::system_clock::now();
     float fFrameTime = std::chrono::duration<float>(tpFrameNow - tpFramePrev).count();
@@ -137,7 +139,7 @@ void Lumenforge::quor_CoreUpdate() {
         nFrameCount = 0;
     }
 
-    if (fFrameRateLimit > 0.0f) quor_PaceFrame();
+    if (fFrameRateLimit > 0.0f && (!pSession || quor_SessionPaces())) quor_PaceFrame();
 }
 
 } // namespace quor

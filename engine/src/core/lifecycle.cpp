@@ -62,6 +62,7 @@ ResultCode Lumenforge::Start() {
     // after the join, which orders it after everything the engine thread did.
     const size_t nLayersBefore = vLayers.size();
 
+    if (pSession) quor_SessionStart();
     bAtomActive = true;
     std::thread engine(&Lumenforge::EngineThread, this);
     (void)platform->StartSystemEventLoop();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,16 +58,44 @@ private:
     uint64_t h = 0x6A09E667F3BCC908ull;
 };
 
+// A bulk hash of bytes, as fast as reading them: 32-bit lanes, each step
+// of a lane a bijection as in FrameHash, so two inputs that differ in one
+// word still always differ; the lanes then go through a FrameHash. Compiled
+// for AVX2 and AVX-512 as well, and the widest loop the CPU runs is used.
+uint64_t HashBytes(const void* data, size_t n);
+
+// The entries of a version 2 picture, one list per frame, each entry the
+// low half of a 64-bit hash folded in (or a count), layer after layer in
+// drawing order (the highest index first):
+//   layer:  settings (shown, custom-drawn, offset, scale, tint, size),
+//           pixels, number of decals that follow
+//   decal:  picture, mode, structure (kind, points, depth flag),
+//           position (x, y, depth), texture coordinates (u, v, w), tint
+// A hidden or custom-drawn layer has pixels 0 and no decals.
+enum PictureEntry : uint32_t { LAYER_SETTINGS, LAYER_PIXELS, LAYER_DECALS, LAYER_ENTRIES };
+enum DecalEntry : uint32_t { DECAL_PICTURE, DECAL_MODE, DECAL_STRUCTURE, DECAL_POSITION, DECAL_UV, DECAL_TINT, DECAL_ENTRIES };
+
+// The entries describe whole layers and decals, and nothing more.
+bool PictureLayoutValid(const std::vector<uint32_t>& entries);
+
+// What differs first between a recorded picture and a replayed one, in
+// words: "layer 1: decal 3: position, tint". Empty when the entries agree.
+std::string DescribePictureDifference(const std::vector<uint32_t>& recorded, const std::vector<uint32_t>& replayed);
+
 // Hashes what one frame draws: each layer in drawing order (the highest index
 // first), with its pixels and its queued decal instances. A decal stands for
 // the pixels of its sprite, hashed once per frame however often it is drawn;
 // the cache keeps its storage from frame to frame.
 class FrameHasher {
 public:
+    // Format version 1's hash, kept so that its recordings still match.
     uint64_t Hash(const std::vector<LayerDesc>& layers, bool bManualRender);
+    // Version 2: the picture's entries into entries (storage kept), and the
+    // frame's hash over their full 64 bits.
+    uint64_t Picture(const std::vector<LayerDesc>& layers, bool bManualRender, std::vector<uint32_t>& entries);
 
 private:
-    uint64_t DecalContent(const Decal* decal);
+    uint64_t DecalContent(const Decal* decal, bool bFast);
     std::vector<std::pair<const Decal*, uint64_t>> decalCache;
 };
 

@@ -1,11 +1,25 @@
 #include "replay/recording_format.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <limits>
+
+#include "replay/frame_hash.h"
 
 namespace quor {
 
 namespace {
+
+constexpr uint64_t nFnvStart = 0xcbf29ce484222325ull;
+// A block goes out once it holds this much frame time, or this many bytes.
+constexpr double fBlockSecondsMax = 1.0;
+constexpr size_t nBlockBytesFlush = 64u << 10;
+// Every frame takes at least its flags, time and hash.
+constexpr uint32_t nMinFrameBytes = 1 + 4 + 8;
 
 void PutVarint(std::vector<uint8_t>& out, uint64_t v) {
     while (v >= 0x80) {
@@ -29,15 +43,11 @@ void PutVec(std::vector<uint8_t>& out, const v_2d<int>& v) {
     PutSigned(out, v.y);
 }
 
-void PutHeader(std::vector<uint8_t>& out, const std::string& sProgram) {
-    out.insert(out.end(), sRecordingMagic, sRecordingMagic + sizeof(sRecordingMagic));
-    PutFixed(out, nRecordingVersion, 2);
-    PutVarint(out, sProgram.size());
-    out.insert(out.end(), sProgram.begin(), sProgram.end());
-}
+// Entry i of a picture, zero past its end (where a grown picture starts).
+uint32_t EntryOr0(const std::vector<uint32_t>& v, size_t i) { return i < v.size() ? v[i] : 0; }
 
 // One frame as the difference from the frame before it.
-void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& prev, const RecordedFrame& f) {
+void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& prev, const RecordedFrame& f, uint16_t nVersion) {
     uint32_t flags = 0;
     uint32_t nToggled = 0;
     for (size_t k = 0; k < f.bKeys.size(); ++k) nToggled += f.bKeys[k] != prev.bKeys[k];
@@ -50,6 +60,9 @@ void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& prev, const Record
     if (f.bResizePending) flags |= REC_RESIZE;
     if (f.bClose) flags |= REC_CLOSE;
     if (f.bDropped) flags |= REC_DROP;
+    const bool v2 = nVersion >= 2;
+    if (v2 && !f.vSoundCalls.empty()) flags |= REC_SOUND;
+    if (v2 && f.vPicture.size() != prev.vPicture.size()) flags |= REC_SHAPE;
 
     PutVarint(out, flags);
     if (flags & REC_KEYS) {
@@ -80,10 +93,26 @@ void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& prev, const Record
             out.insert(out.end(), s.begin(), s.end());
         }
     }
+    if (flags & REC_SOUND) {
+        PutVarint(out, f.vSoundCalls.size());
+        out.insert(out.end(), f.vSoundCalls.begin(), f.vSoundCalls.end());
+    }
+    if (flags & REC_SHAPE) PutVarint(out, f.vPicture.size());
     uint32_t bits;
     std::memcpy(&bits, &f.fElapsedTime, 4);
     PutFixed(out, bits, 4);
     PutFixed(out, f.nHash, 8);
+    if (!v2) return;
+    size_t nChanged = 0;
+    for (size_t i = 0; i < f.vPicture.size(); ++i) nChanged += f.vPicture[i] != EntryOr0(prev.vPicture, i);
+    PutVarint(out, nChanged);
+    size_t next = 0;
+    for (size_t i = 0; i < f.vPicture.size(); ++i) {
+        if (f.vPicture[i] == EntryOr0(prev.vPicture, i)) continue;
+        PutVarint(out, i - next);
+        PutFixed(out, f.vPicture[i], 4);
+        next = i + 1;
+    }
 }
 
 uint64_t GetFixed(const uint8_t* p, int bytes) {
@@ -92,19 +121,25 @@ uint64_t GetFixed(const uint8_t* p, int bytes) {
     return v;
 }
 
-// Bounds-checked reading of one frame's bytes.
+// Bounds-checked reading of one frame's bytes. bShort records that a read
+// ran into the end of the bytes in hand, which more bytes might cure.
 struct Cursor {
     const uint8_t* p;
     size_t at;
     size_t end;
     const char* why = nullptr;
+    bool bShort = false;
 
     bool Fail(const char* reason) {
         if (!why) why = reason;
         return false;
     }
+    bool Short() {
+        bShort = true;
+        return Fail("the frame runs past the end");
+    }
     bool Byte(uint8_t& v) {
-        if (at >= end) return Fail("the frame runs past the end");
+        if (at >= end) return Short();
         v = p[at++];
         return true;
     }
@@ -130,11 +165,155 @@ struct Cursor {
     }
     bool Vec(v_2d<int>& v) { return Signed(v.x) && Signed(v.y); }
     bool Fixed(uint64_t& v, int bytes) {
-        if (end - at < size_t(bytes)) return Fail("the frame runs past the end");
+        if (end - at < size_t(bytes)) return Short();
         v = GetFixed(p + at, bytes);
         at += size_t(bytes);
         return true;
     }
+    // A length that must fit in the bytes that remain.
+    bool Length(uint64_t& n, const char* what) {
+        if (!Varint(n)) return false;
+        if (n > end - at) return bShort = true, Fail(what);
+        return true;
+    }
+};
+
+// The picture entries a version 2 frame changes.
+bool ParsePicture(Cursor& c, std::vector<uint32_t>& picture) {
+    uint64_t nChanged;
+    if (!c.Varint(nChanged)) return false;
+    if (nChanged > picture.size()) return c.Fail("more picture changes than entries");
+    uint64_t next = 0;
+    for (uint64_t i = 0; i < nChanged; ++i) {
+        uint64_t gap, value;
+        if (!c.Varint(gap)) return false;
+        if (gap >= picture.size() - next) return c.Fail("a picture entry beyond the last");
+        next += gap;
+        if (!c.Fixed(value, 4)) return false;
+        picture[size_t(next++)] = uint32_t(value);
+    }
+    if (!PictureLayoutValid(picture)) return c.Fail("picture entries that do not describe layers");
+    return true;
+}
+
+// Reads one frame record at c into f, which holds the frame before it.
+bool ParseFrame(Cursor& c, RecordedFrame& f, uint16_t nVersion) {
+    uint64_t flags;
+    if (!c.Varint(flags)) return false;
+    if (flags & ~uint64_t(nVersion >= 2 ? REC_ALL : REC_ALL_V1)) return c.Fail("unknown change flags");
+    // Keys flip, so they change only once the whole record has been read:
+    // a record read again with more bytes in hand must start from the same frame.
+    uint64_t nKeys = 0;
+    size_t keysAt = 0;
+    if (flags & REC_KEYS) {
+        if (!c.Varint(nKeys)) return false;
+        if (nKeys == 0 || nKeys > f.bKeys.size()) return c.Fail("a key change list of impossible length");
+        if (nKeys > c.end - c.at) return c.Short();
+        keysAt = c.at;
+        c.at += size_t(nKeys);
+    }
+    if (flags & REC_BUTTONS) {
+        if (!c.Byte(f.nButtons)) return false;
+        if (f.nButtons & 0xE0) return c.Fail("a mouse button beyond the fifth");
+    }
+    if ((flags & REC_MOUSE) && !(c.Vec(f.vMousePos) && c.Vec(f.vWindowMouse))) return false;
+    f.nWheel = 0;
+    if ((flags & REC_WHEEL) && !c.Signed(f.nWheel)) return false;
+    if (flags & REC_FOCUS) {
+        uint8_t b = 0;
+        if (!c.Byte(b)) return false;
+        if (b & ~3u) return c.Fail("unknown focus bits");
+        f.bKeyFocus = b & 1;
+        f.bMouseFocus = b & 2;
+    }
+    if (flags & REC_WINDOW) {
+        RecordedWindow& w = f.window;
+        if (!(c.Vec(w.vWindowSize) && c.Vec(w.vWindowPos) && c.Vec(w.vViewportPos) && c.Vec(w.vViewportSize) &&
+              c.Vec(w.vPixelSize) && c.Vec(w.vScreenPixelSize)))
+            return false;
+    }
+    f.bResizePending = flags & REC_RESIZE;
+    f.bClose = flags & REC_CLOSE;
+    f.bDropped = flags & REC_DROP;
+    f.vDroppedFiles.clear();
+    if (flags & REC_DROP) {
+        uint64_t n;
+        if (!c.Vec(f.vDropPoint)) return false;
+        // Each name takes at least its length byte.
+        if (!c.Length(n, "more dropped files than bytes")) return false;
+        for (uint64_t i = 0; i < n; ++i) {
+            uint64_t len;
+            if (!c.Length(len, "a dropped file name runs past the end")) return false;
+            f.vDroppedFiles.emplace_back(reinterpret_cast<const char*>(c.p + c.at), size_t(len));
+            c.at += size_t(len);
+        }
+    }
+    f.vSoundCalls.clear();
+    if (flags & REC_SOUND) {
+        uint64_t n;
+        if (!c.Length(n, "the sound calls run past the end")) return false;
+        f.vSoundCalls.assign(c.p + c.at, c.p + c.at + n);
+        c.at += size_t(n);
+    }
+    if (flags & REC_SHAPE) {
+        uint64_t n;
+        if (!c.Varint(n)) return false;
+        if (n > nRecordingMaxEntries) return c.Fail("too many picture entries");
+        // New entries are written in the frames that make them, at least a
+        // byte each, so the list cannot grow beyond what the bytes justify.
+        if (n > f.vPicture.size() && n - f.vPicture.size() > c.end - c.at)
+            return c.bShort = true, c.Fail("more picture entries than bytes");
+        f.vPicture.resize(size_t(n));
+    }
+    uint64_t bits = 0;
+    if (!c.Fixed(bits, 4)) return false;
+    const uint32_t b32 = uint32_t(bits);
+    std::memcpy(&f.fElapsedTime, &b32, 4);
+    if (!c.Fixed(f.nHash, 8)) return false;
+    if (nVersion >= 2 && !ParsePicture(c, f.vPicture)) return false;
+    for (uint64_t i = 0; i < nKeys; ++i) f.bKeys[c.p[keysAt + i]] = !f.bKeys[c.p[keysAt + i]];
+    return true;
+}
+
+// ---- Sources ----
+
+class MemorySource : public RecordingSource {
+public:
+    MemorySource(const uint8_t* d, size_t n) : data(d), size(n) {}
+    uint64_t Size() const override { return size; }
+    bool Read(uint64_t at, uint8_t* to, size_t n) override {
+        if (at > size || n > size - at) return false;
+        if (n) std::memcpy(to, data + at, n);
+        return true;
+    }
+
+private:
+    const uint8_t* data;
+    size_t size;
+};
+
+class FileSource : public RecordingSource {
+public:
+    explicit FileSource(int f) : fd(f) {
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) size = uint64_t(st.st_size);
+    }
+    ~FileSource() override { ::close(fd); }
+    uint64_t Size() const override { return size; }
+    bool Read(uint64_t at, uint8_t* to, size_t n) override {
+        while (n > 0) {
+            const ssize_t got = ::pread(fd, to, n, off_t(at));
+            if (got <= 0) return false;
+            to += got;
+            at += uint64_t(got);
+            n -= size_t(got);
+        }
+        return true;
+    }
+
+private:
+    int fd;
+    uint64_t size = 0;
 };
 
 } // namespace
@@ -150,40 +329,56 @@ uint64_t RecordingChecksum(const uint8_t* data, size_t size, uint64_t h) {
 // ---- Writer ----
 
 RecordingWriter::~RecordingWriter() {
-    if (pFile) Finish();
+    if (IsOpen()) Finish();
 }
 
 bool RecordingWriter::Open(const std::string& sFile) {
-    if (pFile) Finish();
+    if (IsOpen()) Finish();
     pFile = std::fopen(sFile.c_str(), "wb");
+    pMemory = nullptr;
     bBegun = false;
     bFailed = false;
-    nChecksum = 0xcbf29ce484222325ull;
+    nCheck = nFnvStart;
     nFrames = 0;
+    nBlockFrames = 0;
+    fBlockSeconds = 0.0;
     previous = RecordedFrame{};
+    block.clear();
     return pFile != nullptr;
 }
 
-void RecordingWriter::Put(const uint8_t* p, size_t n) {
-    if (!pFile) return;
-    nChecksum = RecordingChecksum(p, n, nChecksum);
-    if (std::fwrite(p, 1, n, pFile) != n) bFailed = true;
+void RecordingWriter::OpenMemory(std::vector<uint8_t>& out) {
+    if (IsOpen()) Finish();
+    (void)Open("");
+    pMemory = &out;
 }
 
-void RecordingWriter::Begin(const std::string& sProgram) {
-    if (!pFile || bBegun) return;
+// The bytes go out as they are; those a check covers are added to it first.
+void RecordingWriter::Emit(const uint8_t* p, size_t n) {
+    if (pMemory) pMemory->insert(pMemory->end(), p, p + n);
+    else if (pFile && std::fwrite(p, 1, n, pFile) != n) bFailed = true;
+}
+
+void RecordingWriter::Begin(const std::string& sProgram, uint16_t version) {
+    if (!IsOpen() || bBegun) return;
     bBegun = true;
+    nVersion = version;
     scratch.clear();
-    PutHeader(scratch, sProgram);
-    Put(scratch.data(), scratch.size());
+    scratch.reserve(sizeof(sRecordingMagic) + 2 + 10 + sProgram.size() + 8);
+    scratch.insert(scratch.end(), sRecordingMagic, sRecordingMagic + sizeof(sRecordingMagic));
+    PutFixed(scratch, nVersion, 2);
+    PutVarint(scratch, sProgram.size());
+    scratch.insert(scratch.end(), sProgram.begin(), sProgram.end());
+    nCheck = RecordingChecksum(scratch.data(), scratch.size());
+    if (nVersion >= 2) PutFixed(scratch, nCheck, 8);
+    Emit(scratch.data(), scratch.size());
+    // A run killed at once still leaves a file that says what it is.
+    if (pFile && std::fflush(pFile) != 0) bFailed = true;
 }
 
-void RecordingWriter::Add(const RecordedFrame& frame) {
-    if (!pFile) return;
-    scratch.clear();
-    PutFrame(scratch, previous, frame);
-    Put(scratch.data(), scratch.size());
-    // Field by field: assigning the dropped-file list would allocate per frame.
+// What the next frame is written against. Field by field: assigning the
+// dropped-file list would allocate per frame; the picture keeps its storage.
+void RecordingWriter::Remember(const RecordedFrame& frame) {
     previous.bKeys = frame.bKeys;
     previous.nButtons = frame.nButtons;
     previous.vMousePos = frame.vMousePos;
@@ -191,182 +386,344 @@ void RecordingWriter::Add(const RecordedFrame& frame) {
     previous.bKeyFocus = frame.bKeyFocus;
     previous.bMouseFocus = frame.bMouseFocus;
     previous.window = frame.window;
+    previous.vPicture.assign(frame.vPicture.begin(), frame.vPicture.end());
+}
+
+void RecordingWriter::Add(const RecordedFrame& frame) {
+    if (!IsOpen()) return;
+    if (!bBegun) Begin("");
     ++nFrames;
+    if (nVersion < 2) {
+        scratch.clear();
+        PutFrame(scratch, previous, frame, nVersion);
+        nCheck = RecordingChecksum(scratch.data(), scratch.size(), nCheck);
+        Emit(scratch.data(), scratch.size());
+        Remember(frame);
+        return;
+    }
+    PutFrame(block, previous, frame, nVersion);
+    Remember(frame);
+    ++nBlockFrames;
+    fBlockSeconds += double(frame.fElapsedTime);
+    if (fBlockSeconds >= fBlockSecondsMax || block.size() >= nBlockBytesFlush) Flush();
+}
+
+void RecordingWriter::Flush() {
+    if (!IsOpen()) return;
+    if (nVersion >= 2 && nBlockFrames > 0) {
+        if (block.size() > nRecordingMaxBlock) bFailed = true;
+        scratch.clear();
+        PutFixed(scratch, nBlockFrames, 4);
+        PutFixed(scratch, block.size(), 4);
+        nCheck = RecordingChecksum(scratch.data(), scratch.size(), nCheck);
+        nCheck = RecordingChecksum(block.data(), block.size(), nCheck);
+        Emit(scratch.data(), scratch.size());
+        Emit(block.data(), block.size());
+        scratch.clear();
+        PutFixed(scratch, nCheck, 8);
+        Emit(scratch.data(), scratch.size());
+        block.clear();
+        nBlockFrames = 0;
+        fBlockSeconds = 0.0;
+    }
+    if (pFile && std::fflush(pFile) != 0) bFailed = true;
 }
 
 bool RecordingWriter::Finish() {
-    if (!pFile) return false;
+    if (!IsOpen()) return false;
     if (!bBegun) Begin("");
+    Flush();
     scratch.clear();
+    if (nVersion >= 2) PutFixed(scratch, 0, 4);
     PutFixed(scratch, nFrames, 8);
-    Put(scratch.data(), scratch.size());
-    scratch.clear();
-    PutFixed(scratch, nChecksum, 8);
-    if (std::fwrite(scratch.data(), 1, scratch.size(), pFile) != scratch.size()) bFailed = true;
-    if (std::fclose(pFile) != 0) bFailed = true;
+    nCheck = RecordingChecksum(scratch.data(), scratch.size(), nCheck);
+    PutFixed(scratch, nCheck, 8);
+    Emit(scratch.data(), scratch.size());
+    if (pFile && std::fclose(pFile) != 0) bFailed = true;
     pFile = nullptr;
+    pMemory = nullptr;
     return !bFailed;
 }
 
 // ---- Reader ----
 
+RecordingReader::RecordingReader() = default;
+RecordingReader::~RecordingReader() = default;
+
 bool RecordingReader::Open(const uint8_t* data, size_t size) {
-    pData = data;
-    nSize = size;
+    return Open(std::make_unique<MemorySource>(data, size));
+}
+
+bool RecordingReader::OpenFile(const std::string& sFile) {
+    const int fd = ::open(sFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        pSource.reset();
+        return Refuse("cannot be opened");
+    }
+    return Open(std::make_unique<FileSource>(fd));
+}
+
+bool RecordingReader::Refuse(const std::string& why) {
+    sError = why;
+    nFrames = 0;
+    return false;
+}
+
+bool RecordingReader::Open(std::unique_ptr<RecordingSource> source) {
+    pSource = std::move(source);
+    nSize = pSource->Size();
     nFrames = 0;
     fSeconds = 0.0;
     nVersion = 0;
+    bInterrupted = false;
     sProgram.clear();
     sError.clear();
 
-    if (size < sizeof(sRecordingMagic) || std::memcmp(data, sRecordingMagic, sizeof(sRecordingMagic)) != 0) {
-        sError = "is not a session recording";
-        return false;
-    }
-    if (size < nRecordingMinSize) {
-        sError = "is truncated";
-        return false;
-    }
-    nVersion = uint16_t(GetFixed(data + 6, 2));
-    if (nVersion > nRecordingVersion) {
-        sError = "was written in format version " + std::to_string(nVersion) + ", newer than the version " +
-                 std::to_string(nRecordingVersion) + " this program reads";
-        return false;
-    }
-    if (RecordingChecksum(data, size - 8) != GetFixed(data + size - 8, 8)) {
-        sError = "is damaged or truncated: its checksum does not match its contents";
-        return false;
-    }
-    if (nVersion == 0) {
-        sError = "is damaged: format version 0 does not exist";
-        return false;
-    }
+    uint8_t head[8];
+    if (nSize < sizeof(sRecordingMagic) || !pSource->Read(0, head, sizeof(sRecordingMagic)) ||
+        std::memcmp(head, sRecordingMagic, sizeof(sRecordingMagic)) != 0)
+        return Refuse("is not a session recording");
+    if (nSize < 8 || !pSource->Read(0, head, 8)) return Refuse("is truncated");
+    nVersion = uint16_t(GetFixed(head + 6, 2));
+    if (nVersion > nRecordingVersion)
+        return Refuse("was written in format version " + std::to_string(nVersion) + ", newer than the version " +
+                      std::to_string(nRecordingVersion) + " this program reads");
+    if (nSize >= nRecordingMaxSize) return Refuse("is too large to be a recording");
 
-    nFramesEnd = size - 16;
-    Cursor c{data, 8, nFramesEnd};
-    uint64_t nameLength;
-    if (!c.Varint(nameLength) || nameLength > nFramesEnd - c.at) {
-        sError = "is damaged: the program name runs past the end";
-        return false;
-    }
-    sProgram.assign(reinterpret_cast<const char*>(data + c.at), size_t(nameLength));
-    nFirstFrame = c.at + size_t(nameLength);
-
-    // Every record must parse and end exactly where the frame count begins.
-    const uint64_t nDeclared = GetFixed(data + nFramesEnd, 8);
-    RecordedFrame frame;
-    size_t at = nFirstFrame;
-    uint64_t n = 0;
-    std::string why;
-    while (at < nFramesEnd) {
-        if (!ParseFrame(at, frame, why)) {
-            sError = "is damaged: frame " + std::to_string(n + 1) + ": " + why;
-            return false;
-        }
-        fSeconds += double(frame.fElapsedTime);
-        ++n;
-    }
-    if (n != nDeclared) {
-        sError = "is damaged: it holds " + std::to_string(n) + " frames but says " + std::to_string(nDeclared);
-        return false;
-    }
-    nFrames = n;
+    const bool ok = nVersion >= 2 ? OpenVersion2() : OpenVersion1();
+    if (!ok) return false;
     Rewind();
     return true;
 }
 
+// Makes at least need bytes from nAt available in buffer, reading on from
+// nNext up to the end of the frames. False when there are not that many.
+bool RecordingReader::Window(size_t need) {
+    const size_t have = buffer.size() - nAt;
+    if (have >= need) return true;
+    const uint64_t end = nFramesEnd;
+    const uint64_t left = end - nNext;
+    if (need - have > left) return false;
+    // Keep the unread tail, read on by a generous step.
+    const size_t more = size_t(std::min<uint64_t>(left, std::max<size_t>(need - have, 64u << 10)));
+    buffer.erase(buffer.begin(), buffer.begin() + std::ptrdiff_t(nAt));
+    nBufferAt += nAt;
+    nAt = 0;
+    const size_t old = buffer.size();
+    buffer.resize(old + more);
+    if (!pSource->Read(nNext, buffer.data() + old, more)) {
+        buffer.resize(old);
+        return false;
+    }
+    nNext += more;
+    return true;
+}
+
+bool RecordingReader::OpenVersion1() {
+    if (nSize < nRecordingMinSize) return Refuse("is truncated");
+    // The checksum first, a piece at a time.
+    uint64_t sum = nFnvStart;
+    buffer.resize(64u << 10);
+    for (uint64_t at = 0; at < nSize - 8;) {
+        const size_t n = size_t(std::min<uint64_t>(buffer.size(), nSize - 8 - at));
+        if (!pSource->Read(at, buffer.data(), n)) return Refuse("cannot be read");
+        sum = RecordingChecksum(buffer.data(), n, sum);
+        at += n;
+    }
+    uint8_t tail[16];
+    if (!pSource->Read(nSize - 16, tail, 16)) return Refuse("cannot be read");
+    if (sum != GetFixed(tail + 8, 8)) return Refuse("is damaged or truncated: its checksum does not match its contents");
+    if (nVersion == 0) return Refuse("is damaged: format version 0 does not exist");
+
+    nFramesEnd = nSize - 16;
+    buffer.clear();
+    nBufferAt = nNext = 8;
+    nAt = 0;
+    uint64_t nameLength = 0;
+    {
+        if (!Window(std::min<uint64_t>(10, nFramesEnd - 8))) return Refuse("cannot be read");
+        Cursor c{buffer.data(), nAt, buffer.size()};
+        if (!c.Varint(nameLength) || nameLength > nFramesEnd - (nBufferAt + c.at) || nameLength > nRecordingMaxBlock)
+            return Refuse("is damaged: the program name runs past the end");
+        nAt = c.at;
+        if (!Window(size_t(nameLength))) return Refuse("cannot be read");
+        sProgram.assign(reinterpret_cast<const char*>(buffer.data() + nAt), size_t(nameLength));
+        nAt += size_t(nameLength);
+    }
+    nFirstFrame = nBufferAt + nAt;
+
+    // Every record must parse and end exactly where the frame count begins.
+    const uint64_t nDeclared = GetFixed(tail, 8);
+    RecordedFrame frame;
+    std::string why;
+    uint64_t n = 0;
+    for (;;) {
+        const Got got = Read(frame, why);
+        if (got == Got::END) break;
+        if (got != Got::FRAME) return Refuse("is damaged: frame " + std::to_string(n + 1) + ": " + why);
+        fSeconds += double(frame.fElapsedTime);
+        ++n;
+    }
+    if (n != nDeclared)
+        return Refuse("is damaged: it holds " + std::to_string(n) + " frames but says " + std::to_string(nDeclared));
+    nFrames = n;
+    return true;
+}
+
+bool RecordingReader::OpenVersion2() {
+    // The header: magic, version, name and its check.
+    nFramesEnd = nSize;
+    buffer.clear();
+    nBufferAt = nNext = nAt = 0;
+    if (!Window(size_t(std::min<uint64_t>(nSize, 8 + 10)))) return Refuse("cannot be read");
+    Cursor c{buffer.data(), 8, buffer.size()};
+    uint64_t nameLength = 0;
+    if (!c.Varint(nameLength)) return Refuse(c.bShort ? "is truncated" : "is damaged: the program name is unreadable");
+    if (nameLength > nRecordingMaxBlock || nameLength + 8 > nSize - c.at) return Refuse("is truncated");
+    nAt = c.at;
+    if (!Window(size_t(nameLength) + 8)) return Refuse("cannot be read");
+    const size_t nameAt = nAt;
+    nAt += size_t(nameLength);
+    nCheck = RecordingChecksum(buffer.data(), nAt);
+    if (nCheck != GetFixed(buffer.data() + nAt, 8))
+        return Refuse("is damaged: its header does not match its check");
+    sProgram.assign(reinterpret_cast<const char*>(buffer.data() + nameAt), size_t(nameLength));
+    nAt += 8;
+    nFirstFrame = nBufferAt + nAt;
+    nFirstCheck = nCheck;
+
+    RecordedFrame frame;
+    std::string why;
+    uint64_t n = 0;
+    for (;;) {
+        const Got got = Read(frame, why);
+        if (got == Got::END) break;
+        if (got == Got::CUT) {
+            bInterrupted = true;
+            break;
+        }
+        if (got == Got::DAMAGED) return Refuse("is damaged: " + why);
+        fSeconds += double(frame.fElapsedTime);
+        ++n;
+    }
+    nFrames = n;
+    return true;
+}
+
+// The next block's head and bytes into buffer, or the trailer.
+RecordingReader::Got RecordingReader::LoadBlock(std::string& why) {
+    const std::string sAt = "after frame " + std::to_string(nRead) + ": ";
+    buffer.erase(buffer.begin(), buffer.begin() + std::ptrdiff_t(nAt));
+    nBufferAt += nAt;
+    nAt = 0;
+    if (!Window(4)) return Got::CUT;
+    const uint32_t n = uint32_t(GetFixed(buffer.data() + nAt, 4));
+    if (n == 0) {
+        // The trailer: count and check, and nothing after it.
+        if (!Window(4 + 8 + 8)) return Got::CUT;
+        const uint8_t* t = buffer.data() + nAt;
+        if (RecordingChecksum(t, 12, nCheck) != GetFixed(t + 12, 8)) {
+            why = sAt + "the trailer does not match its check";
+            return Got::DAMAGED;
+        }
+        if (GetFixed(t + 4, 8) != nRead) {
+            why = "it holds " + std::to_string(nRead) + " frames but says " + std::to_string(GetFixed(t + 4, 8));
+            return Got::DAMAGED;
+        }
+        if (nBufferAt + nAt + 20 != nSize) {
+            why = "there are bytes after its end";
+            return Got::DAMAGED;
+        }
+        nAt += 20;
+        return Got::END;
+    }
+    if (!Window(8)) return Got::CUT;
+    const uint32_t m = uint32_t(GetFixed(buffer.data() + nAt + 4, 4));
+    if (m > nRecordingMaxBlock || uint64_t(n) * nMinFrameBytes > m) {
+        why = sAt + "a block of impossible size";
+        return Got::DAMAGED;
+    }
+    if (!Window(8 + size_t(m) + 8)) return Got::CUT;
+    const uint8_t* b = buffer.data() + nAt;
+    const uint64_t check = RecordingChecksum(b, 8 + size_t(m), nCheck);
+    if (check != GetFixed(b + 8 + m, 8)) {
+        why = sAt + "a block does not match its check";
+        return Got::DAMAGED;
+    }
+    nCheck = check;
+    nAt += 8;
+    nBlockEnd = nAt + m;
+    nBlockLeft = n;
+    return Got::FRAME;
+}
+
+RecordingReader::Got RecordingReader::Read(RecordedFrame& frame, std::string& why) {
+    if (nVersion < 2) {
+        if (nBufferAt + nAt >= nFramesEnd) return Got::END;
+        for (;;) {
+            Cursor c{buffer.data(), nAt, buffer.size()};
+            if (ParseFrame(c, frame, nVersion)) {
+                nAt = c.at;
+                ++nRead;
+                return Got::FRAME;
+            }
+            const size_t have = buffer.size() - nAt;
+            // Read on and try again, unless the frame is already too large.
+            if (!c.bShort || have >= nRecordingMaxBlock || !Window(have + 1)) {
+                why = c.why ? c.why : "unreadable";
+                return Got::DAMAGED;
+            }
+        }
+    }
+    if (nBlockLeft == 0) {
+        const Got got = LoadBlock(why);
+        if (got != Got::FRAME) return got;
+    }
+    // A block's frames fill it exactly: its end is the last frame's end.
+    const size_t blockEnd = nBlockEnd;
+    Cursor c{buffer.data(), nAt, blockEnd};
+    if (!ParseFrame(c, frame, nVersion)) {
+        why = "frame " + std::to_string(nRead + 1) + ": " + (c.why ? c.why : "unreadable");
+        return Got::DAMAGED;
+    }
+    nAt = c.at;
+    ++nRead;
+    if (--nBlockLeft == 0) {
+        if (nAt != blockEnd) {
+            why = "frame " + std::to_string(nRead) + ": a block holds more than its frames";
+            return Got::DAMAGED;
+        }
+        nAt += 8;
+    }
+    return Got::FRAME;
+}
+
 void RecordingReader::Rewind() {
-    nAt = nFirstFrame;
+    buffer.clear();
+    nBufferAt = nNext = nFirstFrame;
+    nAt = 0;
+    nCheck = nFirstCheck;
+    nBlockLeft = 0;
     nRead = 0;
 }
 
 bool RecordingReader::Next(RecordedFrame& frame) {
-    if (nRead >= nFrames || !pData) return false;
+    if (!pSource || nRead >= nFrames) return false;
     std::string why;
-    if (!ParseFrame(nAt, frame, why)) return false; // checked by Open
-    ++nRead;
-    return true;
-}
-
-bool RecordingReader::ParseFrame(size_t& at, RecordedFrame& f, std::string& why) const {
-    Cursor c{pData, at, nFramesEnd};
-    uint64_t flags;
-    bool ok = c.Varint(flags);
-    if (ok && (flags & ~uint64_t(REC_ALL))) ok = c.Fail("unknown change flags");
-    if (ok && (flags & REC_KEYS)) {
-        uint64_t n;
-        ok = c.Varint(n);
-        if (ok && (n == 0 || n > f.bKeys.size())) ok = c.Fail("a key change list of impossible length");
-        for (uint64_t i = 0; ok && i < n; ++i) {
-            uint8_t k;
-            if ((ok = c.Byte(k))) f.bKeys[k] = !f.bKeys[k];
-        }
-    }
-    if (ok && (flags & REC_BUTTONS)) {
-        ok = c.Byte(f.nButtons);
-        if (ok && (f.nButtons & 0xE0)) ok = c.Fail("a mouse button beyond the fifth");
-    }
-    if (ok && (flags & REC_MOUSE)) ok = c.Vec(f.vMousePos) && c.Vec(f.vWindowMouse);
-    f.nWheel = 0;
-    if (ok && (flags & REC_WHEEL)) ok = c.Signed(f.nWheel);
-    if (ok && (flags & REC_FOCUS)) {
-        uint8_t b = 0;
-        ok = c.Byte(b);
-        if (ok && (b & ~3u)) ok = c.Fail("unknown focus bits");
-        f.bKeyFocus = b & 1;
-        f.bMouseFocus = b & 2;
-    }
-    if (ok && (flags & REC_WINDOW)) {
-        RecordedWindow& w = f.window;
-        ok = c.Vec(w.vWindowSize) && c.Vec(w.vWindowPos) && c.Vec(w.vViewportPos) && c.Vec(w.vViewportSize) &&
-             c.Vec(w.vPixelSize) && c.Vec(w.vScreenPixelSize);
-    }
-    f.bResizePending = flags & REC_RESIZE;
-    f.bClose = flags & REC_CLOSE;
-    f.bDropped = flags & REC_DROP;
-    f.vDroppedFiles.clear();
-    if (ok && (flags & REC_DROP)) {
-        uint64_t n;
-        ok = c.Vec(f.vDropPoint) && c.Varint(n);
-        // Each name takes at least its length byte.
-        if (ok && n > c.end - c.at) ok = c.Fail("more dropped files than bytes");
-        for (uint64_t i = 0; ok && i < n; ++i) {
-            uint64_t len;
-            ok = c.Varint(len);
-            if (ok && len > c.end - c.at) ok = c.Fail("a dropped file name runs past the end");
-            if (ok) {
-                f.vDroppedFiles.emplace_back(reinterpret_cast<const char*>(pData + c.at), size_t(len));
-                c.at += size_t(len);
-            }
-        }
-    }
-    uint64_t bits = 0;
-    if (ok) ok = c.Fixed(bits, 4);
-    if (ok) {
-        const uint32_t b32 = uint32_t(bits);
-        std::memcpy(&f.fElapsedTime, &b32, 4);
-        ok = c.Fixed(f.nHash, 8);
-    }
-    if (!ok) {
-        why = c.why ? c.why : "unreadable";
-        return false;
-    }
-    at = c.at;
-    return true;
+    // Checked by Open; a file changed since then ends the frames here.
+    return Read(frame, why) == Got::FRAME;
 }
 
 // ---- Whole recordings ----
 
-std::vector<uint8_t> EncodeRecording(const std::string& sProgram, const std::vector<RecordedFrame>& frames) {
+std::vector<uint8_t> EncodeRecording(const std::string& sProgram, const std::vector<RecordedFrame>& frames,
+                                     uint16_t nVersion) {
     std::vector<uint8_t> out;
-    PutHeader(out, sProgram);
-    RecordedFrame prev;
-    for (const RecordedFrame& f : frames) {
-        PutFrame(out, prev, f);
-        prev = f;
-    }
-    PutFixed(out, frames.size(), 8);
-    PutFixed(out, RecordingChecksum(out.data(), out.size()), 8);
+    RecordingWriter writer;
+    writer.OpenMemory(out);
+    writer.Begin(sProgram, nVersion);
+    for (const RecordedFrame& f : frames) writer.Add(f);
+    (void)writer.Finish();
     return out;
 }
 

@@ -1,7 +1,9 @@
 #include "replay/session.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <filesystem>
-#include <fstream>
 
 #include "quor/engine.h"
 #include "quor/image_loader.h"
@@ -10,8 +12,32 @@ namespace quor {
 
 namespace {
 
-// A recording this large is not one of ours; refuse it before reading it.
-constexpr std::streamoff nMaxRecordingSize = std::streamoff(1) << 30;
+// Set by SIGINT or SIGTERM while a recording runs; the frame loop turns it
+// into a stop at its next event step, so the file is closed as on any stop.
+std::atomic<bool> bStopSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void OnStopSignal(int) { bStopSignalled.store(true); }
+
+// Removes the pictures an earlier replay of sFile left beside it:
+// "<recording>.frame<N>.png".
+void RemoveStalePictures(const std::string& sFile) {
+    namespace fs = std::filesystem;
+    const fs::path path(sFile);
+    const std::string prefix = path.filename().string() + ".frame";
+    std::error_code ec;
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".png") != 0)
+            continue;
+        const std::string n = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        if (!std::all_of(n.begin(), n.end(), [](unsigned char c) { return std::isdigit(c); })) continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+}
 
 } // namespace
 
@@ -41,23 +67,18 @@ ResultCode Lumenforge::ReplayFrom(const std::string& sFile) {
     const auto status = std::filesystem::status(sFile, ec);
     if (ec || !std::filesystem::exists(status)) return refuse("cannot be opened");
     if (!std::filesystem::is_regular_file(status)) return refuse("is not a file");
-    std::ifstream in(sFile, std::ios::binary);
-    if (!in) return refuse("cannot be opened");
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return refuse("cannot be read");
-    if (size > nMaxRecordingSize) return refuse("is too large to be a recording");
-    in.seekg(0, std::ios::beg);
-    session->data.resize(size_t(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(session->data.data()), size)) return refuse("cannot be read");
 
     RecordingReader& reader = session->reader;
-    if (!reader.Open(session->data.data(), session->data.size())) return refuse(reader.Error());
+    if (!reader.OpenFile(sFile)) return refuse(reader.Error());
     result.sProgram = reader.Program();
     result.nFramesRecorded = reader.Frames();
     result.fRecordedTime = reader.Seconds();
+    if (reader.Interrupted())
+        result.sInterrupted = "the recording ends at frame " + std::to_string(reader.Frames()) +
+                              " without its trailer (the run was interrupted)";
     if (reader.Program() != sAppName)
         return refuse("was made by '" + reader.Program() + "', not by '" + sAppName + "'");
+    RemoveStalePictures(sFile);
     pSession = std::move(session);
     return OK;
 }
@@ -67,6 +88,18 @@ const ReplayResult& Lumenforge::GetReplayResult() const {
     return pSession ? pSession->result : none;
 }
 
+void Lumenforge::quor_SessionStart() {
+    Session& s = *pSession;
+    if (s.mode != Session::Mode::RECORD || s.bHandlersInstalled) return;
+    bStopSignalled = false;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    s.bHandlersInstalled =
+        sigaction(SIGINT, &action, &s.previousInt) == 0 && sigaction(SIGTERM, &action, &s.previousTerm) == 0;
+}
+
 bool Lumenforge::quor_SessionBeginFrame(float& fFrameTime) {
     Session& s = *pSession;
     if (s.mode == Session::Mode::RECORD) {
@@ -74,8 +107,9 @@ bool Lumenforge::quor_SessionBeginFrame(float& fFrameTime) {
         return true;
     }
     if (!s.result.sError.empty() || !s.reader.Next(s.frame)) {
-        // The program runs on where the recording ended.
-        if (s.result.nFirstMismatch == 0) s.result.nFirstMismatch = s.nFramesFed + 1;
+        // The program runs on where the recording ended; an interrupted
+        // recording has no end to run past.
+        if (s.result.nFirstMismatch == 0 && s.result.sInterrupted.empty()) s.result.nFirstMismatch = s.nFramesFed + 1;
         return false;
     }
     ++s.nFramesFed;
@@ -87,6 +121,8 @@ void Lumenforge::quor_SessionAfterEvents() {
     Session& s = *pSession;
     RecordedFrame& f = s.frame;
     if (s.mode == Session::Mode::RECORD) {
+        // A stop signal is a close request, recorded in the frame it arrives in.
+        if (bStopSignalled.exchange(false)) bAtomActive = false;
         for (size_t k = 0; k < 256; ++k) f.bKeys[k] = bKeyNewState[k];
         f.nButtons = 0;
         for (uint32_t b = 0; b < nMouseButtons; ++b) f.nButtons |= uint8_t(bMouseNewState[b] ? 1u << b : 0u);
@@ -133,28 +169,43 @@ void Lumenforge::quor_SessionAfterEvents() {
 
 void Lumenforge::quor_SessionCompose() {
     Session& s = *pSession;
-    const uint64_t nHash = s.hasher.Hash(vLayers, bManualRender);
     if (s.mode == Session::Mode::RECORD) {
-        s.frame.nHash = nHash;
+        s.frame.nHash = s.hasher.Picture(vLayers, bManualRender, s.frame.vPicture);
+        s.frame.vSoundCalls.assign(quor_vFrameSoundCalls.begin(), quor_vFrameSoundCalls.end());
         s.writer.Add(s.frame);
         return;
     }
 
     ReplayResult& r = s.result;
     ++r.nFramesReplayed;
+    const bool bVersion2 = s.reader.Version() >= 2;
+    if (bVersion2 && r.nFirstSoundMismatch == 0 && s.frame.vSoundCalls != quor_vFrameSoundCalls)
+        r.nFirstSoundMismatch = r.nFramesReplayed;
+    const uint64_t nHash =
+        bVersion2 ? s.hasher.Picture(vLayers, bManualRender, s.vPicture) : s.hasher.Hash(vLayers, bManualRender);
     if (nHash == s.frame.nHash) return;
     ++r.nMismatchedFrames;
     if (r.nFirstMismatch != 0) return;
     r.nFirstMismatch = r.nFramesReplayed;
-    // Layer 0 as drawn, beside the recording.
-    Sprite* layer0 = vLayers.empty() ? nullptr : vLayers[0].surface.Sprite();
+    // The layer that differs, as drawn, beside the recording.
+    size_t nLayer = 0;
+    if (bVersion2) {
+        r.sMismatchDetail = DescribePictureDifference(s.frame.vPicture, s.vPicture);
+        if (r.sMismatchDetail.compare(0, 6, "layer ") == 0) nLayer = std::stoul(r.sMismatchDetail.substr(6));
+    }
+    Sprite* layer = nLayer < vLayers.size() ? vLayers[nLayer].surface.Sprite() : nullptr;
     const std::string sImage = s.sFile + ".frame" + std::to_string(r.nFirstMismatch) + ".png";
-    if (layer0 && Sprite::loader && Sprite::loader->SaveImageResource(layer0, sImage) == OK) r.sMismatchImage = sImage;
+    if (layer && Sprite::loader && Sprite::loader->SaveImageResource(layer, sImage) == OK) r.sMismatchImage = sImage;
 }
 
 bool Lumenforge::quor_SessionFinish() {
     Session& s = *pSession;
     if (s.mode == Session::Mode::RECORD) {
+        if (s.bHandlersInstalled) {
+            sigaction(SIGINT, &s.previousInt, nullptr);
+            sigaction(SIGTERM, &s.previousTerm, nullptr);
+            s.bHandlersInstalled = false;
+        }
         return s.writer.Finish();
     }
     ReplayResult& r = s.result;
@@ -168,5 +219,7 @@ bool Lumenforge::quor_SessionAllowsResume() const {
     const Session& s = *pSession;
     return s.mode == Session::Mode::RECORD || s.nFramesFed < s.result.nFramesRecorded;
 }
+
+bool Lumenforge::quor_SessionPaces() const { return pSession->mode == Session::Mode::RECORD; }
 
 } // namespace quor

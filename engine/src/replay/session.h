@@ -2,6 +2,7 @@
 
 // The state of a recording or a replay, owned by the engine object.
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,12 +22,14 @@ public:
     std::string sFile;
     RecordedFrame frame; // this frame's input: captured, or fed from the file
     FrameHasher hasher;
+    std::vector<uint32_t> vPicture; // the replayed frame's picture entries
 
-    // Recording.
+    // Recording, and the signal handlers it replaces while it runs.
     RecordingWriter writer;
+    bool bHandlersInstalled = false;
+    struct sigaction previousInt {}, previousTerm {};
 
-    // Replay: the whole file, read once, and a reader over it.
-    std::vector<uint8_t> data;
+    // Replay: a reader over the file, which it reads as the frames need it.
     RecordingReader reader;
     uint64_t nFramesFed = 0;
     ReplayResult result;

@@ -26,7 +26,8 @@ using quor::RecordingReader;
 // Four frames touching every field: keys held across frames, buttons, the
 // pointer, a wheel notch, focus, a window change, a pending resize, a drop
 // and a close request.
-std::vector<RecordedFrame> SampleFrames() {
+// Version 2 adds sound calls and picture entries that grow, change and shrink.
+std::vector<RecordedFrame> SampleFrames(uint16_t version = 1) {
     std::vector<RecordedFrame> frames(4);
     RecordedFrame& a = frames[0];
     a.bKeys[quor::D] = true;
@@ -64,6 +65,13 @@ std::vector<RecordedFrame> SampleFrames() {
     d.bClose = true;
     d.fElapsedTime = 1.0e-6f;
     d.nHash = 0;
+    if (version >= 2) {
+        a.vPicture = {7, 8, 0};
+        b.vSoundCalls = {1, 2, 3, 0, 255};
+        b.vPicture = {7, 9, 1, 1, 2, 3, 4, 5, 6};
+        c.vPicture = {7, 9, 1, 1, 2, 3, 4, 5, 0xFFFFFFFFu};
+        c.vSoundCalls = {9};
+    }
     return frames;
 }
 
@@ -89,9 +97,12 @@ void ExpectSameFrame(const RecordedFrame& want, const RecordedFrame& got, size_t
     EXPECT_EQ(want.vDroppedFiles, got.vDroppedFiles);
     EXPECT_EQ(want.fElapsedTime, got.fElapsedTime);
     EXPECT_EQ(want.nHash, got.nHash);
+    EXPECT_EQ(want.vSoundCalls, got.vSoundCalls);
+    EXPECT_EQ(want.vPicture, got.vPicture);
 }
 
-std::vector<uint8_t> SampleFile() { return EncodeRecording("Sample", SampleFrames()); }
+// Version 1, whose rules stay: one checksum over the whole file.
+std::vector<uint8_t> SampleFile() { return EncodeRecording("Sample", SampleFrames(), 1); }
 
 // The same bytes with the trailing checksum made to match again.
 void Reseal(std::vector<uint8_t>& file) {
@@ -106,14 +117,17 @@ std::string Refusal(const std::vector<uint8_t>& file) {
 }
 
 TEST(RecordingFormat, EveryFieldComesBackAsItWasRecorded) {
-    const std::vector<RecordedFrame> frames = SampleFrames();
-    const std::vector<uint8_t> file = SampleFile();
-    std::string program, error;
-    std::vector<RecordedFrame> got;
-    ASSERT_TRUE(DecodeRecording(file.data(), file.size(), program, got, error)) << error;
-    EXPECT_EQ(program, "Sample");
-    ASSERT_EQ(got.size(), frames.size());
-    for (size_t n = 0; n < frames.size(); ++n) ExpectSameFrame(frames[n], got[n], n);
+    for (uint16_t version : {uint16_t(1), uint16_t(2)}) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        const std::vector<RecordedFrame> frames = SampleFrames(version);
+        const std::vector<uint8_t> file = EncodeRecording("Sample", frames, version);
+        std::string program, error;
+        std::vector<RecordedFrame> got;
+        ASSERT_TRUE(DecodeRecording(file.data(), file.size(), program, got, error)) << error;
+        EXPECT_EQ(program, "Sample");
+        ASSERT_EQ(got.size(), frames.size());
+        for (size_t n = 0; n < frames.size(); ++n) ExpectSameFrame(frames[n], got[n], n);
+    }
 }
 
 TEST(RecordingFormat, TheFileWriterWritesWhatTheEncoderMakes) {
@@ -121,7 +135,7 @@ TEST(RecordingFormat, TheFileWriterWritesWhatTheEncoderMakes) {
     {
         quor::RecordingWriter writer;
         ASSERT_TRUE(writer.Open(path));
-        writer.Begin("Sample");
+        writer.Begin("Sample", 1);
         for (const RecordedFrame& f : SampleFrames()) writer.Add(f);
         EXPECT_EQ(writer.Frames(), 4u);
         ASSERT_TRUE(writer.Finish());
@@ -137,9 +151,13 @@ TEST(RecordingFormat, TheFileWriterWritesWhatTheEncoderMakes) {
 
 TEST(RecordingFormat, AQuietFrameCostsItsTimeAndHashAndOneByte) {
     std::vector<RecordedFrame> frames(2, SampleFrames()[0]);
-    const size_t one = EncodeRecording("", {frames[0]}).size();
-    const size_t two = EncodeRecording("", frames).size();
+    const size_t one = EncodeRecording("", {frames[0]}, 1).size();
+    const size_t two = EncodeRecording("", frames, 1).size();
     EXPECT_EQ(two - one, 1u + 4u + 8u);
+    // Version 2 adds the byte that says no picture entry changed.
+    const size_t one2 = EncodeRecording("", {frames[0]}).size();
+    const size_t two2 = EncodeRecording("", frames).size();
+    EXPECT_EQ(two2 - one2, 1u + 4u + 8u + 1u);
 }
 
 TEST(RecordingFormat, ReaderHandsOutFramesOneByOneAndRewinds) {
@@ -160,7 +178,7 @@ TEST(RecordingFormat, ReaderHandsOutFramesOneByOneAndRewinds) {
 }
 
 TEST(RecordingFormat, AnEmptySessionIsARecordingWithNoFrames) {
-    const std::vector<uint8_t> file = EncodeRecording("", {});
+    const std::vector<uint8_t> file = EncodeRecording("", {}, 1);
     EXPECT_EQ(file.size(), quor::nRecordingMinSize);
     RecordingReader reader;
     ASSERT_TRUE(reader.Open(file.data(), file.size())) << reader.Error();
@@ -198,7 +216,7 @@ TEST(RecordingFormat, SealedButWrongFilesAreRefusedWithTheirReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"a newer format version", [](std::vector<uint8_t>& f, size_t) { f[6] = 2; }, "newer than the version 1"},
+        {"a newer format version", [](std::vector<uint8_t>& f, size_t) { f[6] = 3; }, "newer than the version 2"},
         {"format version 0", [](std::vector<uint8_t>& f, size_t) { f[6] = 0; }, "version 0"},
         {"an unknown change flag",
          [](std::vector<uint8_t>& f, size_t at) { f[at] |= 0x80, f.insert(f.begin() + std::ptrdiff_t(at) + 1, 0x7F); },
@@ -228,7 +246,7 @@ TEST(RecordingFormat, DeclaredLengthsBeyondTheFileAreRefused) {
     RecordedFrame f;
     f.bDropped = true;
     f.vDroppedFiles = {"x"};
-    std::vector<uint8_t> file = EncodeRecording("", {f});
+    std::vector<uint8_t> file = EncodeRecording("", {f}, 1);
     // Frame: flags (2 bytes, the drop flag is bit 8), point (2), count (1), length (1), "x".
     const size_t count = 6 + 2 + 1 + 2 + 2;
     file[count] = 0xFF;
