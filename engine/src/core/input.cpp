@@ -26,8 +26,9 @@ int32_t MapToScreen(int32_t pos, int32_t viewportPos, int32_t windowSize, int32_
 
 // ---- Queries ----
 
-HWButton Lumenforge::GetKey(Key k) const { return keyboardState[k]; }
-HWButton Lumenforge::GetMouse(uint32_t b) const { return mouseState[b]; }
+// Out of range: a button that is never pressed.
+HWButton Lumenforge::GetKey(Key k) const { return uint32_t(k) < 256 ? keyboardState[k] : HWButton{}; }
+HWButton Lumenforge::GetMouse(uint32_t b) const { return b < nMouseButtons ? mouseState[b] : HWButton{}; }
 int32_t Lumenforge::GetMouseX() const { return vMousePos.x; }
 int32_t Lumenforge::GetMouseY() const { return vMousePos.y; }
 const v_2d<int>& Lumenforge::GetMousePos() const { return vMousePos; }

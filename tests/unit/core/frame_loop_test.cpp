@@ -144,6 +144,25 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"RepeatedDownReportsPressOnce", {{true}, {true}, {true}}, {kPressed, kHeld, kHeld}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With every key and button held, an index out of range still reads as a
+// button never pressed (and reads nothing beyond the tables).
+TEST_F(FrameLoop, KeysAndButtonsOutOfRangeReadAsReleased) {
+    f.platform->onHandleEvents = [](quor::Lumenforge& eng, int) {
+        for (int32_t b = 0; b < int32_t(quor::nMouseButtons); ++b) eng.quor_UpdateMouseState(b, true);
+        for (int32_t k = 0; k < 256; ++k) eng.quor_UpdateKeyState(k, true);
+    };
+    e.quor_CoreUpdate();
+    ASSERT_TRUE(e.GetMouse(quor::nMouseButtons - 1).bHeld);
+    for (uint32_t b : {quor::nMouseButtons, 6u, 255u, 0xFFFFFFFFu}) {
+        const quor::HWButton h = e.GetMouse(b);
+        EXPECT_FALSE(h.bHeld || h.bPressed || h.bReleased) << "button " << b;
+    }
+    for (int32_t k : {256, 1000, -1, INT32_MIN}) {
+        const quor::HWButton h = e.GetKey(quor::Key(k));
+        EXPECT_FALSE(h.bHeld || h.bPressed || h.bReleased) << "key " << k;
+    }
+}
+
 TEST_F(FrameLoop, LatchesPendingInputForExactlyOneFrame) {
     e.quor_UpdateWindowSize(1200, 960); // viewport 1024 x 960 at (88, 0)
     f.platform->onHandleEvents = [](quor::Lumenforge& eng, int frame) {

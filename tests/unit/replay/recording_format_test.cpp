@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "alloc_tracker.h"
 #include "scratch_path.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -253,6 +255,115 @@ TEST(RecordingFormat, DeclaredLengthsBeyondTheFileAreRefused) {
     file.insert(file.begin() + std::ptrdiff_t(count) + 1, {0xFF, 0xFF, 0xFF, 0x0F});
     Reseal(file);
     EXPECT_NE(Refusal(file).find("more dropped files than bytes"), std::string::npos) << Refusal(file);
+}
+
+// ---- Version 2: blocks, each with a check chained to the one before ----
+
+// Twelve frames of a third of a second each: a block every three frames.
+std::vector<RecordedFrame> Blocks() {
+    std::vector<RecordedFrame> frames = SampleFrames(2);
+    frames.resize(12, frames.back());
+    for (size_t n = 0; n < frames.size(); ++n) {
+        frames[n].fElapsedTime = 1.0f / 3.0f + 0.001f;
+        frames[n].bClose = n == 11;
+        frames[n].nHash = n;
+    }
+    return frames;
+}
+
+// A file cut anywhere reads as the frames of its complete blocks, reported
+// as interrupted, unless the cut is in the header; a changed byte is refused
+// or, in the last block or trailer, cuts the file there. Never is a damaged
+// frame handed out.
+TEST(RecordingFormat2, ACutFileReadsUpToItsLastCompleteBlock) {
+    const std::vector<RecordedFrame> frames = Blocks();
+    const std::vector<uint8_t> good = EncodeRecording("Sample", frames);
+    auto check = [&](const std::vector<uint8_t>& file, const std::string& what) {
+        RecordingReader reader;
+        if (!reader.Open(file.data(), file.size())) {
+            EXPECT_EQ(reader.Error().find('\n'), std::string::npos) << what;
+            return std::string("refused");
+        }
+        EXPECT_EQ(reader.Frames() % 3, 0u) << what;
+        RecordedFrame f;
+        size_t n = 0;
+        while (reader.Next(f)) ExpectSameFrame(frames[n], f, n), ++n;
+        EXPECT_EQ(n, reader.Frames()) << what;
+        return reader.Interrupted() ? "cut at " + std::to_string(n) : std::string("complete");
+    };
+    EXPECT_EQ(check(good, "whole"), "complete");
+    const size_t header = 6 + 2 + 1 + 6 + 8;
+    for (size_t keep = 0; keep < good.size(); ++keep) {
+        const std::vector<uint8_t> cut(good.begin(), good.begin() + std::ptrdiff_t(keep));
+        const std::string got = check(cut, "cut to " + std::to_string(keep));
+        EXPECT_EQ(got == "refused", keep < header) << "cut to " << keep << ": " << got;
+    }
+    for (size_t at = 0; at < good.size(); ++at) {
+        std::vector<uint8_t> bad = good;
+        bad[at] ^= 0x01;
+        const std::string got = check(bad, "byte " + std::to_string(at));
+        EXPECT_NE(got, "complete") << "byte " << at;
+    }
+}
+
+// The writer hands a block to the file once it holds a second of frames, so
+// what a killed run leaves behind replays up to its last second.
+TEST(RecordingFormat2, TheWriterFlushesABlockEverySecondOfFrames) {
+    const std::string path = lftest::ScratchPath("flush_test.rec");
+    quor::RecordingWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    writer.Begin("Sample");
+    const std::vector<RecordedFrame> frames = Blocks();
+    auto onDisk = [&] {
+        RecordingReader reader;
+        EXPECT_TRUE(reader.OpenFile(path)) << reader.Error();
+        EXPECT_TRUE(reader.Interrupted());
+        return reader.Frames();
+    };
+    EXPECT_EQ(onDisk(), 0u);
+    for (size_t n = 0; n < 5; ++n) writer.Add(frames[n]);
+    EXPECT_EQ(onDisk(), 3u);
+    ASSERT_TRUE(writer.Finish());
+    RecordingReader reader;
+    ASSERT_TRUE(reader.OpenFile(path));
+    EXPECT_FALSE(reader.Interrupted());
+    EXPECT_EQ(reader.Frames(), 5u);
+    std::remove(path.c_str());
+}
+
+// Huge files are judged by their header and their first blocks: a sparse
+// file of 1 GiB is refused at once, and memory never holds more than a block.
+TEST(RecordingFormat2, HugeFilesAreRefusedWithoutBeingRead) {
+    const std::string path = lftest::ScratchPath("huge_test.rec");
+    const std::vector<uint8_t> header = EncodeRecording("Sample", {});
+    const std::vector<uint8_t> head(header.begin(), header.end() - 20); // without the trailer
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> start;
+        uint64_t size;
+        const char* reason;
+    };
+    std::vector<uint8_t> bigBlock = head;
+    for (uint8_t b : {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}) bigBlock.push_back(b); // 1 frame, 16 MiB
+    const Case cases[] = {
+        {"zeros", {}, uint64_t(1) << 30, "is not a session recording"},
+        {"a header, 1 GiB", head, uint64_t(1) << 30, "is too large to be a recording"},
+        {"a header, then zeros", head, (uint64_t(1) << 30) - 1, "the trailer does not match"},
+        {"a block of the largest size, then zeros", bigBlock, (uint64_t(1) << 30) - 1, "a block does not match"},
+    };
+    for (const Case& c : cases) {
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(c.start.data()), std::streamsize(c.start.size()));
+        }
+        std::filesystem::resize_file(path, c.size);
+        lftest::ResetLargestAllocation();
+        RecordingReader reader;
+        EXPECT_FALSE(reader.OpenFile(path)) << c.name;
+        EXPECT_NE(reader.Error().find(c.reason), std::string::npos) << c.name << ": " << reader.Error();
+        EXPECT_LE(lftest::LargestAllocation(), size_t(quor::nRecordingMaxBlock) + (1u << 20)) << c.name;
+    }
+    std::remove(path.c_str());
 }
 
 } // namespace

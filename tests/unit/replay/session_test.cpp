@@ -8,7 +8,10 @@
 
 #include "scratch_path.h"
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,19 +25,28 @@ namespace {
 
 class Doodle : public quor::Lumenforge {
 public:
-    explicit Doodle(std::string name = "Doodle") { sAppName = std::move(name); }
+    explicit Doodle(std::string name = "Doodle") {
+        sAppName = std::move(name);
+        fnFrameSleep = [this](std::chrono::nanoseconds) { ++sleeps; };
+        SetFrameRateLimit(30.0f);
+    }
 
     std::vector<float> times;  // frame times OnUserUpdate was given
     int frames = 0;
     int markFrame = 0;         // draws one extra pixel in this frame
     int refuseStops = 0;       // OnUserDestroy refuses this many stops
     int destroyCalls = 0;
+    int sleeps = 0;            // waits the frame cap asked for
+    int tweakFrame = 0;        // calls tweak at the end of this frame's update
+    std::function<void(Doodle&)> tweak;
 
     bool OnUserCreate() override {
         brush = std::make_unique<quor::Renderable>();
         brush->Create(3, 3);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 3; ++x) brush->Sprite()->SetPixel(x, y, quor::Pixel(uint8_t(80 * x), uint8_t(80 * y), 200));
+        other = std::make_unique<quor::Renderable>();
+        other->Create(2, 2);
         EnableLayer(uint8_t(CreateLayer()), true);
         return true;
     }
@@ -54,6 +66,9 @@ public:
         DrawDecal({float(GetMouseX()), float(GetMouseY())}, brush->Decal());
         DrawRotatedDecal({32.0f, 24.0f}, brush->Decal(), angle, {1.5f, 1.5f});
         DrawStringDecal({1.0f, 40.0f}, GetKey(quor::SPACE).bHeld ? "space" : "-");
+        // What the sound subsystem would log: a call every third frame.
+        if (frames % 3 == 0) quor_vFrameSoundCalls.insert(quor_vFrameSoundCalls.end(), {uint8_t(frames), 7});
+        if (frames == tweakFrame && tweak) tweak(*this);
         return !GetKey(quor::ESCAPE).bPressed;
     }
 
@@ -62,8 +77,10 @@ public:
         return refuseStops-- <= 0;
     }
 
+    quor::Decal* Other() { return other->Decal(); }
+
 private:
-    std::unique_ptr<quor::Renderable> brush;
+    std::unique_ptr<quor::Renderable> brush, other;
     float angle = 0.0f;
     int radius = 2;
 };
@@ -123,6 +140,9 @@ TEST_F(SessionTest, AReplayDrawsEveryFrameAsRecordedWithTheRecordedTimes) {
     EXPECT_EQ(r.nFramesReplayed, 30u);
     EXPECT_EQ(replayed.times, recorded.times);
     EXPECT_EQ(replayed.destroyCalls, 1);
+    // The frame cap paces the recorded run; a replay runs as fast as it can.
+    EXPECT_GT(recorded.sleeps, 0);
+    EXPECT_EQ(replayed.sleeps, 0);
 }
 
 TEST_F(SessionTest, TheFirstFrameThatDrawsDifferentlyIsReportedWithItsPicture) {
@@ -220,6 +240,112 @@ TEST_F(SessionTest, RecordingsOfAnotherProgramOrNoneAtAllAreRefused) {
     EXPECT_EQ(none.ReplayFrom(path + ".missing"), quor::FAIL);
     EXPECT_EQ(none.GetReplayResult().sError, "recording '" + path + ".missing' cannot be opened");
     EXPECT_EQ(none.RecordTo(::testing::TempDir() + "no/such/folder/x.rec"), quor::FAIL);
+}
+
+// The report names what differs in the first differing frame: the layer,
+// and its pixels or the decal and which of its fields.
+TEST_F(SessionTest, TheReportNamesTheLayerAndTheDecalFieldThatDiffer) {
+    Doodle recorded;
+    Record(recorded, Paint);
+
+    using Change = std::function<void(Doodle&)>;
+    auto decal = [](Doodle& d, size_t i) -> quor::DecalInstance& { return d.GetLayers()[0].vDecalInstances[i]; };
+    struct Case {
+        Change change;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {[](Doodle& d) { d.Draw(0, 0, quor::RED); }, "layer 0: its pixels"},
+        {[](Doodle& d) { d.SetDrawTarget(uint8_t(1)); d.Draw(5, 5, quor::RED); }, "layer 1: its pixels"},
+        {[](Doodle& d) { d.SetLayerTint(1, quor::GREY); }, "layer 1: its settings (shown, offset, scale, tint or size)"},
+        {[&](Doodle& d) { decal(d, 1).pos[2].x += 0.5f; }, "layer 0: decal 1: position"},
+        {[&](Doodle& d) { decal(d, 0).uv[1].y = 0.5f; }, "layer 0: decal 0: texture coordinates"},
+        {[&](Doodle& d) { decal(d, 1).tint[0] = quor::RED; decal(d, 1).mode = quor::DecalMode::ADDITIVE; },
+         "layer 0: decal 1: mode, tint"},
+        {[&](Doodle& d) { decal(d, 0).structure = quor::DecalStructure::STRIP; }, "layer 0: decal 0: structure"},
+        {[&](Doodle& d) { decal(d, 0).decal = d.Other(); }, "layer 0: decal 0: picture"},
+        {[](Doodle& d) { d.DrawDecal({0.0f, 0.0f}, d.Other()); }, "layer 0: the number of decals"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail);
+        Doodle changed;
+        changed.tweakFrame = 12;
+        changed.tweak = c.change;
+        const quor::ReplayResult r = Replay(changed);
+        EXPECT_EQ(r.nFirstMismatch, 12u);
+        EXPECT_EQ(r.sMismatchDetail.substr(0, std::string(c.detail).size()), c.detail) << r.sMismatchDetail;
+        EXPECT_EQ(r.sMismatchImage, path + ".frame12.png");
+    }
+}
+
+TEST_F(SessionTest, TheFirstFrameWhoseSoundCallsDifferIsReported) {
+    Doodle recorded;
+    Record(recorded, Paint);
+
+    Doodle louder;
+    louder.tweakFrame = 9;
+    louder.tweak = [](Doodle& d) { d.quor_vFrameSoundCalls.back() = 8; };
+    const quor::ReplayResult r = Replay(louder);
+    EXPECT_EQ(r.nFirstSoundMismatch, 9u);
+    EXPECT_EQ(r.nFirstMismatch, 0u);
+    EXPECT_FALSE(r.AllMatched());
+
+    Doodle same;
+    EXPECT_TRUE(Replay(same).AllMatched());
+}
+
+// Pictures an earlier replay saved beside the recording go; others stay.
+TEST_F(SessionTest, AReplayRemovesThePicturesAnEarlierReplayLeft) {
+    Doodle recorded;
+    Record(recorded, Paint);
+    const std::string stale = path + ".frame7.png", other = path + ".frame7.png.keep";
+    std::ofstream(stale) << "old";
+    std::ofstream(other) << "mine";
+    Doodle replayed;
+    EXPECT_TRUE(Replay(replayed).AllMatched());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    std::remove(other.c_str());
+}
+
+// A run killed before its trailer was written: the frames it holds replay,
+// the result says so, and running on past them is no mismatch.
+TEST_F(SessionTest, ARecordingWithoutItsTrailerReplaysTheFramesItHolds) {
+    Doodle recorded;
+    Record(recorded, Paint);
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 20);
+
+    Doodle replayed;
+    const quor::ReplayResult r = Replay(replayed);
+    EXPECT_TRUE(r.AllMatched()) << r.nFirstMismatch;
+    EXPECT_EQ(r.nFramesReplayed, 30u);
+    EXPECT_EQ(r.sInterrupted, "the recording ends at frame 30 without its trailer (the run was interrupted)");
+}
+
+// SIGINT while recording stops the run as a closed window would, in the
+// frame it arrives in; the file is complete and the handler that was there
+// before is back afterwards.
+TEST_F(SessionTest, SigintEndsARecordingAsACloseRequest) {
+    static int nPrevious = 0;
+    struct sigaction mine {}, old {};
+    mine.sa_handler = [](int) { ++nPrevious; };
+    ASSERT_EQ(sigaction(SIGINT, &mine, &old), 0);
+    Doodle recorded;
+    Record(recorded, [](quor::Lumenforge& e, int n) {
+        Paint(e, n);
+        if (n == 10) std::raise(SIGINT);
+    });
+    EXPECT_EQ(recorded.frames, 10);
+    EXPECT_EQ(nPrevious, 0);
+    std::raise(SIGINT);
+    EXPECT_EQ(nPrevious, 1);
+    sigaction(SIGINT, &old, nullptr);
+
+    Doodle replayed;
+    const quor::ReplayResult r = Replay(replayed);
+    EXPECT_TRUE(r.AllMatched());
+    EXPECT_TRUE(r.sInterrupted.empty());
+    EXPECT_EQ(replayed.frames, 10);
 }
 
 } // namespace
