@@ -27,7 +27,7 @@
 namespace quor {
 
 class Session;
-struct DirectTarget;
+class PixelSink;
 
 /// A tab advances this many cells of the built-in font.
 constexpr int32_t nTabSizeInSpaces = 4;
@@ -51,9 +51,12 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //   layers, draw targets, adv_* ........................... core/layers.cpp
 //   lmfx_Register ......................................... core/lmfx.cpp
 //   Draw: where a pixel is plotted; pixel modes, lines,
-//   circles, rectangles, triangles, Clear; whether Draw is
-//   overridden (quor_DirectTarget) ........................ software/draw.cpp
-//   the rows the primitives write when it is not .......... software/direct.h
+//   circles, rectangles, DrawTriangle, Clear; where each
+//   primitive call's pixels go (quor_PixelSink) ........... software/draw.cpp
+//   FillTriangle .......................................... software/fill_triangle.cpp
+//   whether Draw is overridden (quor_DrawIsOwn) ........... software/draw_override.cpp
+//   the writers the primitives plot and span through ...... software/pixel_sink.h
+//   the row loops of each pixel mode ...................... software/direct.h
 //   DrawSprite, DrawPartialSprite ......................... software/blit.cpp
 //   FillTexturedTriangle, FillTexturedPolygon ............. software/textured.cpp
 //   SetDecalMode, SetDecalStructure, every *Decal call .... decals/decal_draw.cpp
@@ -683,12 +686,12 @@ private:
 
     // ---- Software fast paths ----
     // The entry of Draw in the engine's own virtual table, taken while the
-    // engine part of the object is constructed (see draw.cpp).
+    // engine part of the object is constructed (see draw_override.cpp).
     const void* pOwnDrawEntry = quor_DrawEntry();
     const void* quor_DrawEntry() const;
-    // Fills t and returns true when the primitives may write the draw target
-    // directly: Draw is not overridden and the pixel mode has a row form.
-    bool quor_DirectTarget(DirectTarget& t) const;
+    // Where this primitive call's pixels go: the draw target's rows when Draw
+    // is the engine's own and the pixel mode has a row form, else Draw.
+    PixelSink quor_PixelSink();
     // Instances the frame loop has drawn, kept with their storage so that
     // queuing the next frame's decals need not allocate.
     std::vector<DecalInstance> vDecalPool;
@@ -742,6 +745,10 @@ public:
     void quor_Terminate();
     /// True while the frame loop is to keep running.
     bool quor_IsRunning();
+    /// Engine-internal: true when this object's Draw is the engine's own (no
+    /// class between it and the engine overrides it), so the software
+    /// primitives may store into the draw target's rows instead of calling it.
+    bool quor_DrawIsOwn() const;
     /// Engine-internal: applies this frame's key presses to the text entry line.
     void UpdateTextEntry();
     /// Engine-internal: draws the console for this frame.

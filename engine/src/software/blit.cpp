@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -8,6 +9,7 @@
 
 #include "quor/engine.h"
 #include "software/direct.h"
+#include "software/pixel_sink.h"
 
 namespace quor {
 
@@ -70,18 +72,18 @@ struct PlainBlit {
     }
 };
 
-template <class RunFn>
-void PlainRows(const PlainBlit& b, RunFn run) {
+template <class Writer>
+void PlainRows(const PlainBlit& b, const Writer& out) {
     for (int64_t cy = b.cy0; cy < b.cy1; cy++) {
         const int32_t row = b.Row(cy);
         Pixel* dst = b.t.At(int32_t(b.cx0), int32_t(cy));
         if (!b.OnSprite(row)) {
-            b.t.FillRun(dst, b.n, BLANK);
+            out.FillRun(dst, b.n, BLANK);
             continue;
         }
-        if (b.in0 > 0) b.t.FillRun(dst, b.in0, BLANK);
-        if (b.in1 > b.in0) run(dst + b.in0, b.Source(row), b.in1 - b.in0);
-        if (b.n > b.in1) b.t.FillRun(dst + b.in1, b.n - b.in1, BLANK);
+        if (b.in0 > 0) out.FillRun(dst, b.in0, BLANK);
+        if (b.in1 > b.in0) out.CopyRun(dst + b.in0, b.Source(row), b.in1 - b.in0);
+        if (b.n > b.in1) out.FillRun(dst + b.in1, b.n - b.in1, BLANK);
     }
 }
 
@@ -150,12 +152,14 @@ direct::MaskLoop& MaskLoopInUse() {
     return loop;
 }
 
-// Draws the region straight into the target's rows. False when the exact
-// per-pixel order matters and the caller must walk pixel by pixel: the
-// sprite is the target and what is read may be what is written, or the
-// destination positions wrap around the 32-bit range.
-bool BlitDirect(const DirectTarget& t, int32_t x, int32_t y, const Sprite& sprite, int32_t ox, int32_t oy, int32_t w,
-                int32_t h, uint32_t scale, uint8_t flip) {
+// Draws the region straight into the target's rows through out, a row
+// writer. False when the exact per-pixel order matters and the caller must
+// walk pixel by pixel: the sprite is the target and what is read may be what
+// is written, or the destination positions wrap around the 32-bit range.
+template <Pixel::Mode M>
+bool BlitRows(const RowWriter<M>& out, int32_t x, int32_t y, const Sprite& sprite, int32_t ox, int32_t oy, int32_t w,
+              int32_t h, uint32_t scale, uint8_t flip) {
+    const DirectTarget& t = out.Target();
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
     const int64_t s = scale > 1 ? scale : 1;
     const int64_t X0 = x, Y0 = y, X1 = X0 + w * s, Y1 = Y0 + h * s;
@@ -187,11 +191,7 @@ bool BlitDirect(const DirectTarget& t, int32_t x, int32_t y, const Sprite& sprit
         const int64_t in0 = std::clamp<int64_t>(-c0, 0, n);
         const int64_t in1 = std::clamp<int64_t>(sw - c0, in0, n);
         const PlainBlit b{t, sprite, cx0, cy0, cy1, Y0, oy, h, flipY, c0, in0, in1, n};
-        switch (t.mode) {
-        case Pixel::NORMAL:
-            PlainRows(b, [](Pixel* d, const Pixel* p, int64_t m) { direct::Copy(d, p, m); });
-            break;
-        case Pixel::MASK:
+        if constexpr (M == Pixel::MASK) {
             switch (MaskLoopInUse()) {
 #if QUOR_WIDE_MASK
             case direct::MaskLoop::AVX512: MaskRowsAvx512(b); break;
@@ -199,10 +199,8 @@ bool BlitDirect(const DirectTarget& t, int32_t x, int32_t y, const Sprite& sprit
 #endif
             default: MaskRows<direct::Quad>(b); break;
             }
-            break;
-        default:
-            PlainRows(b, [&t](Pixel* d, const Pixel* p, int64_t m) { direct::Alpha(d, p, m, t.blend); });
-            break;
+        } else {
+            PlainRows(b, out);
         }
         return true;
     }
@@ -214,14 +212,14 @@ bool BlitDirect(const DirectTarget& t, int32_t x, int32_t y, const Sprite& sprit
         Pixel* dst = t.At(int32_t(cx0), int32_t(cy));
 
         if (plain && (row < 0 || row >= sh)) {
-            t.FillRun(dst, n, BLANK);
+            out.FillRun(dst, n, BLANK);
             continue;
         }
         const SourceRow source{sprite, row, ox, w, s, flipX};
         for (int64_t k = 0; k < n; k += 256) {
             const int64_t m = std::min<int64_t>(256, n - k);
             source.Fetch(cx0 - X0 + k, m, buffer);
-            t.CopyRun(dst + k, buffer, m);
+            out.CopyRun(dst + k, buffer, m);
         }
     }
     return true;
@@ -238,11 +236,11 @@ void direct::UseMaskLoop(MaskLoop loop) { MaskLoopInUse() = std::min(loop, Wides
 // blending modes and to Draw overrides, so flips only change which source
 // pixel is read, never the order of the writes. Without an override each
 // destination pixel is written once, so rows clipped up front give the same
-// picture.
+// picture; where they cannot be used, the rows take the pixels one by one in
+// the same order.
 void Lumenforge::DrawPartialSprite(int32_t x, int32_t y, Sprite* sprite, int32_t ox, int32_t oy, int32_t w,
                                    int32_t h, uint32_t scale, uint8_t flip) {
     if (sprite == nullptr || w <= 0 || h <= 0) return;
-    if (DirectTarget t; quor_DirectTarget(t) && BlitDirect(t, x, y, *sprite, ox, oy, w, h, scale, flip)) return;
 
     int32_t sx0 = 0, dx = 1;
     int32_t sy0 = 0, dy = 1;
@@ -255,31 +253,36 @@ void Lumenforge::DrawPartialSprite(int32_t x, int32_t y, Sprite* sprite, int32_t
         dy = -1;
     }
 
-    if (scale > 1) {
-        // Destination coordinates in unsigned arithmetic: a wrap is defined and
-        // lands off the target, where Draw drops it.
-        int32_t sx = sx0;
-        for (int32_t i = 0; i < w; i++, sx += dx) {
-            const uint32_t bx = uint32_t(x) + uint32_t(i) * scale;
-            int32_t sy = sy0;
-            for (int32_t j = 0; j < h; j++, sy += dy) {
-                const uint32_t by = uint32_t(y) + uint32_t(j) * scale;
-                // Read afresh for every destination pixel: when the sprite is
-                // its own draw target, an earlier pixel of the block may have
-                // changed it (blending modes, custom functions, Draw overrides).
-                for (uint32_t is = 0; is < scale; is++)
-                    for (uint32_t js = 0; js < scale; js++)
-                        Draw(int32_t(bx + is), int32_t(by + js), sprite->GetPixel(Wrap(ox, sx), Wrap(oy, sy)));
+    quor_PixelSink().Run([&](const auto& out) {
+        if constexpr (std::decay_t<decltype(out)>::kRows)
+            if (BlitRows(out, x, y, *sprite, ox, oy, w, h, scale, flip)) return;
+
+        if (scale > 1) {
+            // Destination coordinates in unsigned arithmetic: a wrap is defined and
+            // lands off the target, where nothing is stored.
+            int32_t sx = sx0;
+            for (int32_t i = 0; i < w; i++, sx += dx) {
+                const uint32_t bx = uint32_t(x) + uint32_t(i) * scale;
+                int32_t sy = sy0;
+                for (int32_t j = 0; j < h; j++, sy += dy) {
+                    const uint32_t by = uint32_t(y) + uint32_t(j) * scale;
+                    // Read afresh for every destination pixel: when the sprite is
+                    // its own draw target, an earlier pixel of the block may have
+                    // changed it (blending modes, custom functions, Draw overrides).
+                    for (uint32_t is = 0; is < scale; is++)
+                        for (uint32_t js = 0; js < scale; js++)
+                            out.Plot(int32_t(bx + is), int32_t(by + js), sprite->GetPixel(Wrap(ox, sx), Wrap(oy, sy)));
+                }
+            }
+        } else {
+            int32_t sx = sx0;
+            for (int32_t i = 0; i < w; i++, sx += dx) {
+                int32_t sy = sy0;
+                for (int32_t j = 0; j < h; j++, sy += dy)
+                    out.Plot(Wrap(x, i), Wrap(y, j), sprite->GetPixel(Wrap(ox, sx), Wrap(oy, sy)));
             }
         }
-    } else {
-        int32_t sx = sx0;
-        for (int32_t i = 0; i < w; i++, sx += dx) {
-            int32_t sy = sy0;
-            for (int32_t j = 0; j < h; j++, sy += dy)
-                Draw(Wrap(x, i), Wrap(y, j), sprite->GetPixel(Wrap(ox, sx), Wrap(oy, sy)));
-        }
-    }
+    });
 }
 
 void Lumenforge::DrawPartialSprite(const v_2d<int>& pos, Sprite* sprite, const v_2d<int>& sourcepos,

@@ -3,7 +3,8 @@
 // The draw target seen as rows of pixels, for the primitives' fast paths.
 // Every routine here stores exactly what Draw would store for the same
 // pixels: the engine takes these paths only when Draw is its own (see
-// draw.cpp) and the pixel mode is NORMAL, MASK or ALPHA.
+// draw_override.cpp) and the pixel mode is NORMAL, MASK or ALPHA; the pixel
+// sink (pixel_sink.h) makes that choice.
 
 #include <algorithm>
 #include <cstddef>
@@ -129,8 +130,40 @@ inline void AlphaFill(Pixel* dst, int64_t n, Pixel p, float blend) {
     for (int64_t i = 0; i < n; i++) dst[i] = BlendOver(dst[i], p, w);
 }
 
+// How each pixel mode with a row form stores: one pixel (Put), a run of one
+// colour (Fill) and a run read from a source that does not overlap it
+// (Copy). The pixel sink's row writers are built on these, one per mode.
+template <Pixel::Mode M>
+struct ModeStore;
+
+template <>
+struct ModeStore<Pixel::NORMAL> {
+    static void Put(Pixel& d, Pixel p, float) { d = p; }
+    static void Fill(Pixel* dst, int64_t n, Pixel p, float) { direct::Fill(dst, n, p); }
+    static void Copy(Pixel* dst, const Pixel* src, int64_t n, float) { direct::Copy(dst, src, n); }
+};
+
+template <>
+struct ModeStore<Pixel::MASK> {
+    static void Put(Pixel& d, Pixel p, float) {
+        if (p.a == 255) d = p;
+    }
+    static void Fill(Pixel* dst, int64_t n, Pixel p, float) {
+        if (p.a == 255) direct::Fill(dst, n, p);
+    }
+    static void Copy(Pixel* dst, const Pixel* src, int64_t n, float) { direct::Mask(dst, src, n); }
+};
+
+template <>
+struct ModeStore<Pixel::ALPHA> {
+    static void Put(Pixel& d, Pixel p, float blend) { d = BlendOver(d, p, WeightsOf(p.a, blend)); }
+    static void Fill(Pixel* dst, int64_t n, Pixel p, float blend) { direct::AlphaFill(dst, n, p, blend); }
+    static void Copy(Pixel* dst, const Pixel* src, int64_t n, float blend) { direct::Alpha(dst, src, n, blend); }
+};
+
 } // namespace direct
 
+// The draw target seen as rows, with the mode and blend factor to store by.
 struct DirectTarget {
     // The target; 0 x 0 (and data null) when nothing can be drawn, which
     // includes a missing target and a pixel mode Draw does not know.
@@ -143,67 +176,6 @@ struct DirectTarget {
 
     bool Contains(int64_t x, int64_t y) const { return x >= 0 && x < width && y >= 0 && y < height; }
     Pixel* At(int32_t x, int32_t y) const { return data + size_t(y) * size_t(width) + size_t(x); }
-
-    // One pixel, as Draw stores it.
-    void Plot(int64_t x, int64_t y, Pixel p) const {
-        if (!Contains(x, y)) return;
-        Pixel& d = *At(int32_t(x), int32_t(y));
-        switch (mode) {
-        case Pixel::NORMAL: d = p; break;
-        case Pixel::MASK: if (p.a == 255) d = p; break;
-        default: d = BlendOver(d, p, WeightsOf(p.a, blend)); break;
-        }
-    }
-
-    // n pixels of colour p from dst on, already clipped.
-    void FillRun(Pixel* dst, int64_t n, Pixel p) const {
-        switch (mode) {
-        case Pixel::NORMAL: direct::Fill(dst, n, p); break;
-        case Pixel::MASK: if (p.a == 255) direct::Fill(dst, n, p); break;
-        default: direct::AlphaFill(dst, n, p, blend); break;
-        }
-    }
-
-    // n pixels read from src (which must not overlap dst), already clipped.
-    void CopyRun(Pixel* dst, const Pixel* src, int64_t n) const {
-        switch (mode) {
-        case Pixel::NORMAL: direct::Copy(dst, src, n); break;
-        case Pixel::MASK: direct::Mask(dst, src, n); break;
-        default: direct::Alpha(dst, src, n, blend); break;
-        }
-    }
-
-    // Columns x0 .. x1 inclusive of row y in colour p, clipped to the target.
-    void Span(int64_t x0, int64_t x1, int64_t y, Pixel p) const {
-        if (y < 0 || y >= height) return;
-        x0 = std::max<int64_t>(x0, 0);
-        x1 = std::min<int64_t>(x1, int64_t(width) - 1);
-        if (x0 > x1) return;
-        FillRun(At(int32_t(x0), int32_t(y)), x1 - x0 + 1, p);
-    }
-
-    // Rows y0 .. y1 inclusive of column x in colour p, clipped to the target.
-    void Column(int64_t x, int64_t y0, int64_t y1, Pixel p) const {
-        if (x < 0 || x >= width) return;
-        y0 = std::max<int64_t>(y0, 0);
-        y1 = std::min<int64_t>(y1, int64_t(height) - 1);
-        for (int64_t y = y0; y <= y1; y++) Plot(x, y, p);
-    }
-
-    // The half-open block [x0, x1) x [y0, y1) in colour p, clipped.
-    void Block(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Pixel p) const {
-        x0 = std::max<int64_t>(x0, 0);
-        y0 = std::max<int64_t>(y0, 0);
-        x1 = std::min<int64_t>(x1, width);
-        y1 = std::min<int64_t>(y1, height);
-        if (x0 >= x1 || y0 >= y1) return;
-        // A block of whole rows is one run.
-        if (x0 == 0 && x1 == width) {
-            FillRun(At(0, int32_t(y0)), (y1 - y0) * width, p);
-            return;
-        }
-        for (int64_t y = y0; y < y1; y++) FillRun(At(int32_t(x0), int32_t(y)), x1 - x0, p);
-    }
 };
 
 } // namespace quor

@@ -4,19 +4,19 @@
 #include <utility>
 
 #include "quor/engine.h"
-#include "software/direct.h"
+#include "software/pixel_sink.h"
 
 namespace quor {
 
 namespace {
 
-// One textured, colour-interpolated triangle through the engine's virtual Draw,
-// or straight into the target when direct is given (and the texture is not the
-// target): then rows and columns off the target are only counted, not shaded.
-// Works on fixed arrays so the polygon filler needs no allocation per triangle.
-void RasteriseTexturedTriangle(Lumenforge& engine, const DirectTarget* direct, const v_2d<float>* points,
-                               const v_2d<float>* uv, const Pixel* colours, Sprite* texture) {
-    if (direct && texture == direct->sprite) direct = nullptr;
+// One textured, colour-interpolated triangle into the writer out: rows and
+// columns outside its bounds are only counted, not shaded. Works on fixed
+// arrays so the polygon filler needs no allocation per triangle.
+template <class Writer>
+void RasteriseTexturedTriangle(const Writer& out, const v_2d<float>* points, const v_2d<float>* uv,
+                               const Pixel* colours, Sprite* texture) {
+    const SinkBounds bounds = out.Bounds();
     v_2d<int> P[3] = {v_2d<int>(points[0]), v_2d<int>(points[1]), v_2d<int>(points[2])};
     v_2d<float> T[3] = {uv[0], uv[1], uv[2]};
     Pixel C[3] = {colours[0], colours[1], colours[2]};
@@ -80,9 +80,9 @@ void RasteriseTexturedTriangle(Lumenforge& engine, const DirectTarget* direct, c
         const int32_t E = P[s + 1].y;
 
         // End values come from the row number each time, not by accumulation.
-        // Directly, rows off the target are not visited at all.
-        const int32_t first = direct ? std::max(S.y, 0) : S.y;
-        const int32_t last = direct ? std::min(E, direct->height - 1) : E;
+        // Rows outside the bounds are not visited at all.
+        const int32_t first = int32_t(std::max<int64_t>(S.y, bounds.y0));
+        const int32_t last = int32_t(std::min<int64_t>(E, bounds.y1 - 1));
         for (int32_t y = first; y <= last; y++) {
             const float ka = float(y - S.y);
             const float kb = float(y - P[0].y);
@@ -108,27 +108,18 @@ void RasteriseTexturedTriangle(Lumenforge& engine, const DirectTarget* direct, c
                 std::swap(CS, CE);
             }
 
-            // Half-open span: the right end is not drawn.
+            // Half-open span: the right end is not drawn. t is a running sum,
+            // so it is stepped across the columns left of the bounds too.
             if (ax == bx) continue;
             const float tstep = 1.0f / float(bx - ax);
             float t = 0.0f;
-            if (direct) {
-                // t is a running sum, so it is stepped across the columns left of the target too.
-                const int32_t right = std::min(bx, direct->width);
-                for (int32_t x = ax; x < right; x++) {
-                    if (x >= 0) {
-                        Pixel c = PixelLerp(CS, CE, t);
-                        if (texture) c *= texture->Sample(TS.lerp(TE, double(t)));
-                        direct->Plot(x, y, c);
-                    }
-                    t += tstep;
+            const int32_t right = int32_t(std::min<int64_t>(bx, bounds.x1));
+            for (int32_t x = ax; x < right; x++) {
+                if (x >= bounds.x0) {
+                    Pixel c = PixelLerp(CS, CE, t);
+                    if (texture) c *= texture->Sample(TS.lerp(TE, double(t)));
+                    out.Plot(x, y, c);
                 }
-                continue;
-            }
-            for (int32_t x = ax; x < bx; x++) {
-                Pixel c = PixelLerp(CS, CE, t);
-                if (texture) c *= texture->Sample(TS.lerp(TE, double(t)));
-                engine.Draw(x, y, c);
                 t += tstep;
             }
         }
@@ -142,9 +133,9 @@ void RasteriseTexturedTriangle(Lumenforge& engine, const DirectTarget* direct, c
 void Lumenforge::FillTexturedTriangle(std::vector<v_2d<float>> vPoints, std::vector<v_2d<float>> vTex,
                                       std::vector<Pixel> vColour, Sprite* sprTex) {
     if (vPoints.size() < 3 || vTex.size() < 3 || vColour.size() < 3) return;
-    DirectTarget t;
-    const bool direct = quor_DirectTarget(t);
-    RasteriseTexturedTriangle(*this, direct ? &t : nullptr, vPoints.data(), vTex.data(), vColour.data(), sprTex);
+    quor_PixelSink().Reading(sprTex).Run([&](const auto& out) {
+        RasteriseTexturedTriangle(out, vPoints.data(), vTex.data(), vColour.data(), sprTex);
+    });
 }
 
 // Triangles are cut from the vertex list the way the GPU decal path does. Only
@@ -157,29 +148,28 @@ void Lumenforge::FillTexturedPolygon(const std::vector<v_2d<float>>& vPoints, co
     if (vPoints.size() < 3 || vTex.size() < 3 || vColour.size() < 3) return;
 
     const size_t n = std::min({vPoints.size(), vTex.size(), vColour.size()});
-    DirectTarget t;
-    const DirectTarget* direct = quor_DirectTarget(t) ? &t : nullptr;
+    quor_PixelSink().Reading(sprTex).Run([&](const auto& out) {
+        auto fill = [&](size_t a, size_t b, size_t c) {
+            const v_2d<float> pts[3] = {vPoints[a], vPoints[b], vPoints[c]};
+            const v_2d<float> tex[3] = {vTex[a], vTex[b], vTex[c]};
+            const Pixel col[3] = {vColour[a], vColour[b], vColour[c]};
+            RasteriseTexturedTriangle(out, pts, tex, col, sprTex);
+        };
 
-    auto fill = [&](size_t a, size_t b, size_t c) {
-        const v_2d<float> pts[3] = {vPoints[a], vPoints[b], vPoints[c]};
-        const v_2d<float> tex[3] = {vTex[a], vTex[b], vTex[c]};
-        const Pixel col[3] = {vColour[a], vColour[b], vColour[c]};
-        RasteriseTexturedTriangle(*this, direct, pts, tex, col, sprTex);
-    };
-
-    switch (structure) {
-    case DecalStructure::LIST:
-        for (size_t k = 0; k < n / 3; k++) fill(3 * k, 3 * k + 1, 3 * k + 2);
-        break;
-    case DecalStructure::STRIP:
-        for (size_t i = 2; i < n; i++) fill(i - 2, i - 1, i);
-        break;
-    case DecalStructure::FAN:
-        for (size_t i = 2; i < n; i++) fill(0, i - 1, i);
-        break;
-    default:
-        break;
-    }
+        switch (structure) {
+        case DecalStructure::LIST:
+            for (size_t k = 0; k < n / 3; k++) fill(3 * k, 3 * k + 1, 3 * k + 2);
+            break;
+        case DecalStructure::STRIP:
+            for (size_t i = 2; i < n; i++) fill(i - 2, i - 1, i);
+            break;
+        case DecalStructure::FAN:
+            for (size_t i = 2; i < n; i++) fill(0, i - 1, i);
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 } // namespace quor

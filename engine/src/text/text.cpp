@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "quor/engine.h"
-#include "software/direct.h"
+#include "software/pixel_sink.h"
 
 namespace quor {
 
@@ -52,44 +52,24 @@ inline bool GlyphOf(int32_t c, const std::vector<v_2d<int>>* spacing, Glyph& gly
 }
 
 // Plots the ink of `columns` sheet columns from (sheetX, sheetY) with the pen
-// at (px, py), each font pixel a scale x scale block. Pen arithmetic is in 64
-// bits so no scale can overflow it; positions wrap to 32 bits only for Draw.
-void PlotGlyph(Lumenforge& engine, const Sprite* sheet, int64_t px, int64_t py, int32_t sheetX, int32_t sheetY,
-               int32_t columns, uint32_t scale, Pixel col) {
-    const int64_t s = scale;
+// at (px, py), each font pixel an s x s block, column by column. Pen
+// arithmetic is in 64 bits so no scale can overflow it.
+template <class Writer>
+void PlotGlyph(const Writer& out, const Sprite* sheet, int64_t px, int64_t py, int32_t sheetX, int32_t sheetY,
+               int32_t columns, int64_t s, Pixel col) {
+    const SinkBounds b = out.Bounds();
+    if (px + columns * s <= b.x0 || py + nCell * s <= b.y0 || px >= b.x1 || py >= b.y1) return;
     for (int32_t i = 0; i < columns; i++)
-        for (int32_t j = 0; j < nCell; j++) {
-            if (sheet->GetPixel(sheetX + i, sheetY + j).r == 0) continue;
-            if (scale > 1) {
-                for (int64_t is = 0; is < s; is++)
-                    for (int64_t js = 0; js < s; js++)
-                        engine.Draw(int32_t(px + i * s + is), int32_t(py + j * s + js), col);
-            } else {
-                engine.Draw(int32_t(px + i), int32_t(py + j), col);
-            }
-        }
+        for (int32_t j = 0; j < nCell; j++)
+            if (sheet->GetPixel(sheetX + i, sheetY + j).r != 0)
+                out.Block(px + i * s, py + j * s, px + (i + 1) * s, py + (j + 1) * s, col);
 }
 
-// PlotGlyph written straight into the target's rows: each ink pixel's block
-// clipped once. A glyph whose blocks would wrap around the 32-bit range, or a
-// sheet that is itself the target, takes the per-pixel walk instead.
-void PlotGlyphDirect(Lumenforge& engine, const DirectTarget& t, const Sprite* sheet, int64_t px, int64_t py,
-                     int32_t sheetX, int32_t sheetY, int32_t columns, uint32_t scale, Pixel col) {
+// A glyph whose blocks would wrap around the 32-bit range goes to Draw, which
+// sees the wrapped positions.
+bool WithinInt32(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     constexpr int64_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
-    const int64_t s = scale > 1 ? scale : 1;
-    const int64_t x1 = px + columns * s, y1 = py + nCell * s;
-    if (px < kMin || py < kMin || x1 - 1 > kMax || y1 - 1 > kMax || sheet == t.sprite) {
-        PlotGlyph(engine, sheet, px, py, sheetX, sheetY, columns, scale, col);
-        return;
-    }
-    if (x1 <= 0 || y1 <= 0 || px >= t.width || py >= t.height) return;
-    for (int32_t j = 0; j < nCell; j++) {
-        const int64_t top = py + j * s;
-        if (top + s <= 0 || top >= t.height) continue;
-        for (int32_t i = 0; i < columns; i++)
-            if (sheet->GetPixel(sheetX + i, sheetY + j).r != 0)
-                t.Block(px + i * s, top, px + (i + 1) * s, top + s, col);
-    }
+    return x0 >= kMin && y0 >= kMin && x1 - 1 <= kMax && y1 - 1 <= kMax;
 }
 
 // Width and height in pixels of text at scale 1: fixed-width when spacing is
@@ -114,18 +94,17 @@ v_2d<int> MeasureText(const std::vector<v_2d<int>>* spacing, const std::string& 
 
 // Software text: fixed-width when spacing is null, else proportional. The
 // pixel mode becomes MASK for opaque colours and ALPHA otherwise (a CUSTOM
-// mode stays), only for the duration of the call. directTarget says, once the
-// mode is set, whether glyphs may be written straight into the target.
-template <class DirectTargetFn>
-void DrawText(Lumenforge& engine, DirectTargetFn&& directTarget, const Sprite* sheet,
-              const std::vector<v_2d<int>>* spacing, int32_t x, int32_t y, const std::string& sText, Pixel col,
-              uint32_t scale) {
+// mode stays), only for the duration of the call. sinkFor gives, once the
+// mode is set, where the glyphs' pixels go.
+template <class SinkFn>
+void DrawText(Lumenforge& engine, SinkFn&& sinkFor, const Sprite* sheet, const std::vector<v_2d<int>>* spacing,
+              int32_t x, int32_t y, const std::string& sText, Pixel col, uint32_t scale) {
     const Pixel::Mode mode = engine.GetPixelMode();
     if (mode != Pixel::CUSTOM) engine.SetPixelMode(col.a == 255 ? Pixel::MASK : Pixel::ALPHA);
-    DirectTarget t;
-    const bool direct = directTarget(t);
+    const PixelSink sink = sinkFor().Reading(sheet);
 
-    const int64_t s = scale;
+    // A font pixel is one pixel at scale 0 too; only the pen stands still.
+    const int64_t s = scale, block = scale > 1 ? scale : 1;
     int64_t sx = 0, sy = 0;
     for (const char ch : sText) {
         const int32_t c = Code(ch);
@@ -135,10 +114,10 @@ void DrawText(Lumenforge& engine, DirectTargetFn&& directTarget, const Sprite* s
         } else if (c == '\t') {
             sx += nTabPixels * s;
         } else if (Glyph g; GlyphOf(c, spacing, g)) {
-            if (direct)
-                PlotGlyphDirect(engine, t, sheet, x + sx, y + sy, g.x, g.y, g.width, scale, col);
-            else
-                PlotGlyph(engine, sheet, x + sx, y + sy, g.x, g.y, g.width, scale, col);
+            const int64_t px = x + sx, py = y + sy;
+            const PixelSink glyphSink =
+                WithinInt32(px, py, px + g.width * block, py + nCell * block) ? sink : sink.PerPixel();
+            glyphSink.Run([&](const auto& out) { PlotGlyph(out, sheet, px, py, g.x, g.y, g.width, block, col); });
             sx += g.width * s;
         }
     }
@@ -199,8 +178,7 @@ v_2d<int> Lumenforge::GetTextSizeProp(const std::string& s) {
 
 void Lumenforge::DrawString(int32_t x, int32_t y, const std::string& sText, Pixel col, uint32_t scale) {
     quor_PrepareFontSheet();
-    DrawText(*this, [this](DirectTarget& t) { return quor_DirectTarget(t); }, fontRenderable.Sprite(), nullptr, x, y,
-             sText, col, scale);
+    DrawText(*this, [this] { return quor_PixelSink(); }, fontRenderable.Sprite(), nullptr, x, y, sText, col, scale);
 }
 
 void Lumenforge::DrawString(const v_2d<int>& pos, const std::string& sText, Pixel col, uint32_t scale) {
@@ -209,8 +187,8 @@ void Lumenforge::DrawString(const v_2d<int>& pos, const std::string& sText, Pixe
 
 void Lumenforge::DrawStringProp(int32_t x, int32_t y, const std::string& sText, Pixel col, uint32_t scale) {
     quor_PrepareFontSheet();
-    DrawText(*this, [this](DirectTarget& t) { return quor_DirectTarget(t); }, fontRenderable.Sprite(), &vGlyphSpacing,
-             x, y, sText, col, scale);
+    DrawText(*this, [this] { return quor_PixelSink(); }, fontRenderable.Sprite(), &vGlyphSpacing, x, y, sText, col,
+             scale);
 }
 
 void Lumenforge::DrawStringProp(const v_2d<int>& pos, const std::string& sText, Pixel col, uint32_t scale) {
