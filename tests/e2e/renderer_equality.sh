@@ -40,7 +40,7 @@ import sys
 from pngread import load_rows
 
 work = sys.argv[1]
-scenes = ["layers", "custom", "decals", "modes", "depth", "higher_layers", "text", "letterbox"]
+scenes = ["layers", "custom", "decals", "modes", "depth", "higher_layers", "text", "filtered", "letterbox"]
 bad = 0
 for other in ("gl33", "fallback"):
     for s in scenes:

@@ -35,6 +35,13 @@ public:
                 sprite.Sprite()->SetPixel(x, y, Pixel(uint8_t(x * 16), uint8_t(y * 16), uint8_t(255 - x * 8),
                                                       uint8_t(x < 2 ? 0 : (y < 8 ? 255 : 60 + y * 10))));
         sprite.Decal()->Update();
+        // The same picture sampled bilinearly, clamped and repeating.
+        for (int i = 0; i < 2; ++i) {
+            filtered[i].Create(16, 16, true, i == 0);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) filtered[i].Sprite()->SetPixel(x, y, sprite.Sprite()->GetPixel(x, y));
+            filtered[i].Decal()->Update();
+        }
         for (int i = 1; i <= 3; ++i) CreateLayer();
         return true;
     }
@@ -238,6 +245,22 @@ private:
         DrawRotatedStringDecal({64.0f, 100.0f}, "Turned", 0.35f, {24.0f, 4.0f}, quor::MAGENTA, {1.3f, 1.3f});
     }
 
+    // Bilinear sampling, clamped (the edge fading into the transparent
+    // border) and repeating, inside and beyond the picture.
+    void Filtered() {
+        Clear(Pixel(30, 80, 30));
+        for (int i = 0; i < 2; ++i) {
+            quor::Decal* d = filtered[i].Decal();
+            const float y = 2.0f + float(i) * 60.0f;
+            DrawDecal({2.0f, y}, d, {3.5f, 3.5f});
+            DrawPartialDecal({62.0f, y}, {40.0f, 28.0f}, d, {-6.0f, -4.0f}, {28.0f, 22.0f});
+            DrawRotatedDecal({110.0f, y + 20.0f}, d, 0.5f, {8.0f, 8.0f}, {1.7f, 1.7f});
+            const std::array<vf, 4> warp = {vf{60.0f, y + 32.0f}, vf{64.0f, y + 56.0f}, vf{100.0f, y + 52.0f},
+                                            vf{90.0f, y + 30.0f}};
+            DrawPartialWarpedDecal(d, warp, {-2.0f, -2.0f}, {20.0f, 20.0f});
+        }
+    }
+
     void Letterbox() {
         Modes();
         Decals();
@@ -245,6 +268,7 @@ private:
 
     std::string sDir;
     quor::Renderable sprite;
+    quor::Renderable filtered[2];
     size_t scene = 0;
     bool bAskedResize = false;
     std::chrono::steady_clock::time_point tAsked;
@@ -255,7 +279,8 @@ const std::vector<Scenes::Scene> Scenes::kScenes = {
     {"layers", &Scenes::Layers},   {"custom", &Scenes::Custom},
     {"decals", &Scenes::Decals},   {"modes", &Scenes::Modes},
     {"depth", &Scenes::Depth},     {"higher_layers", &Scenes::HigherLayers},
-    {"text", &Scenes::Text},       {"letterbox", &Scenes::Letterbox},
+    {"text", &Scenes::Text},       {"filtered", &Scenes::Filtered},
+    {"letterbox", &Scenes::Letterbox},
 };
 
 } // namespace

@@ -55,25 +55,30 @@ void main() {
 }
 )";
 
-// uClampCoords stands in for the fixed-function GL_CLAMP on filtered
-// textures: coordinates held to the texture, the border blended in at its edge.
+// Built twice: the second with CLAMP_COORDS defined, standing in for the
+// fixed-function GL_CLAMP on filtered textures: coordinates held to the
+// texture, the border blended in at its edge. Two programs rather than a
+// uniform branch, which a software rasteriser may run both sides of.
 constexpr const char* kFragmentShader = R"(
 precision highp float;
 uniform sampler2D uTexture;
-uniform bool uClampCoords;
 in vec3 vTex;
 in vec4 vTint;
 out vec4 oColour;
 void main() {
-    vec4 texel = uClampCoords ? texture(uTexture, clamp(vTex.xy / vTex.z, 0.0, 1.0)) : textureProj(uTexture, vTex);
+#ifdef CLAMP_COORDS
+    vec4 texel = texture(uTexture, clamp(vTex.xy / vTex.z, 0.0, 1.0));
+#else
+    vec4 texel = textureProj(uTexture, vTex);
+#endif
     oColour = texel * vTint;
 }
 )";
 
-GLuint Compile(GLenum type, const char* body) {
+GLuint Compile(GLenum type, const char* defines, const char* body) {
     const GLuint shader = api.CreateShader(type);
-    const char* parts[] = {context.sShaderVersion, body};
-    api.ShaderSource(shader, 2, parts, nullptr);
+    const char* parts[] = {context.sShaderVersion, defines, body};
+    api.ShaderSource(shader, 3, parts, nullptr);
     api.CompileShader(shader);
     GLint ok = GL_FALSE;
     api.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -105,7 +110,10 @@ ResultCode Renderer_OGL33::CreateDevice(std::vector<void*> params, bool /*bFullS
 
     glContext = context.Create(ptrDisplay, ptrVisualInfo);
     if (glContext == nullptr) return FAIL;
-    if (!context.MakeCurrent(ptrDisplay, *ptrWindow, glContext) || !context.LoadApi(api) || !BuildProgram()) {
+    if (!context.MakeCurrent(ptrDisplay, *ptrWindow, glContext) || !context.LoadApi(api) || !BuildPrograms()) {
+        for (uint32_t& program : nPrograms)
+            if (program != 0) api.DeleteProgram(program);
+        nPrograms[0] = nPrograms[1] = 0;
         (void)context.MakeCurrent(ptrDisplay, 0, nullptr);
         context.Destroy(ptrDisplay, glContext);
         glContext = nullptr;
@@ -151,33 +159,36 @@ ResultCode Renderer_OGL33::CreateDevice(std::vector<void*> params, bool /*bFullS
     return OK;
 }
 
-bool Renderer_OGL33::BuildProgram() {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, kFragmentShader) : 0;
-    if (fs == 0) {
-        if (vs != 0) api.DeleteShader(vs);
-        return false;
+bool Renderer_OGL33::BuildPrograms() {
+    const char* defines[] = {"", "#define CLAMP_COORDS 1\n"};
+    for (int i = 0; i < 2; ++i) {
+        const GLuint vs = Compile(GL_VERTEX_SHADER, "", kVertexShader);
+        const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, defines[i], kFragmentShader) : 0;
+        if (fs == 0) {
+            if (vs != 0) api.DeleteShader(vs);
+            return false;
+        }
+        const GLuint program = api.CreateProgram();
+        api.AttachShader(program, vs);
+        api.AttachShader(program, fs);
+        api.LinkProgram(program);
+        api.DeleteShader(vs);
+        api.DeleteShader(fs);
+        GLint ok = GL_FALSE;
+        api.GetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok == GL_FALSE) {
+            char log[512] = {};
+            api.GetProgramInfoLog(program, int(sizeof(log)), nullptr, log);
+            std::cerr << "Lumenforge: shaders did not link: " << log << '\n';
+            api.DeleteProgram(program);
+            return false;
+        }
+        nPrograms[i] = program;
+        api.UseProgram(program);
+        api.Uniform1i(api.GetUniformLocation(program, "uTexture"), 0);
     }
-    nProgram = api.CreateProgram();
-    api.AttachShader(nProgram, vs);
-    api.AttachShader(nProgram, fs);
-    api.LinkProgram(nProgram);
-    api.DeleteShader(vs);
-    api.DeleteShader(fs);
-    GLint ok = GL_FALSE;
-    api.GetProgramiv(nProgram, GL_LINK_STATUS, &ok);
-    if (ok == GL_FALSE) {
-        char log[512] = {};
-        api.GetProgramInfoLog(nProgram, int(sizeof(log)), nullptr, log);
-        std::cerr << "Lumenforge: shaders did not link: " << log << '\n';
-        api.DeleteProgram(nProgram);
-        nProgram = 0;
-        return false;
-    }
-    api.UseProgram(nProgram);
-    api.Uniform1i(api.GetUniformLocation(nProgram, "uTexture"), 0);
-    nClampLocation = api.GetUniformLocation(nProgram, "uClampCoords");
-    api.Uniform1i(nClampLocation, 0);
+    api.UseProgram(nPrograms[0]);
+    bGLClampCoords = false;
     return true;
 }
 
@@ -185,8 +196,11 @@ void Renderer_OGL33::ReleaseObjects() {
     api.DeleteBuffers(1, &nIndexBuffer);
     api.DeleteBuffers(1, &nVertexBuffer);
     api.DeleteVertexArrays(1, &nVertexArray);
-    api.DeleteProgram(nProgram);
-    nIndexBuffer = nVertexBuffer = nVertexArray = nProgram = 0;
+    for (uint32_t& program : nPrograms) {
+        api.DeleteProgram(program);
+        program = 0;
+    }
+    nIndexBuffer = nVertexBuffer = nVertexArray = 0;
 }
 
 ResultCode Renderer_OGL33::DestroyDevice() {
@@ -233,19 +247,40 @@ Renderer_OGL33::BatchKey Renderer_OGL33::Key(uint32_t texture, uint32_t primitiv
     return BatchKey{known ? texture : nWhite, bBlending ? nBlend : -1, primitive, depth};
 }
 
-Renderer_OGL33::Vertex* Renderer_OGL33::Queue(const BatchKey& key, uint32_t points) {
-    if (!vIndices.empty()) {
-        if (key == batch)
-            vIndices.push_back(kRestart);
-        else
-            Flush();
-    }
+Renderer_OGL33::Vertex* Renderer_OGL33::Queue(BatchKey key, uint32_t points) {
+    // Fans, strips and lists become the triangles GL would make of them, in
+    // its order, so they share draws; lines keep their primitive, each
+    // instance its own through primitive restart.
+    const GLenum source = key.primitive;
+    const bool triangles = source == GL_TRIANGLE_FAN || source == GL_TRIANGLE_STRIP || source == GL_TRIANGLES;
+    if (triangles) key.primitive = GL_TRIANGLES;
+    if (!vIndices.empty() && !(key == batch)) Flush();
+    if (!vIndices.empty() && !triangles) vIndices.push_back(kRestart);
     batch = key;
+
     const uint32_t first = uint32_t(vVertices.size());
     vVertices.resize(first + points);
-    const size_t at = vIndices.size();
-    vIndices.resize(at + points);
-    for (uint32_t i = 0; i < points; ++i) vIndices[at + i] = first + i;
+    size_t at = vIndices.size();
+    const uint32_t tris = points < 3 ? 0 : source == GL_TRIANGLES ? points / 3 : points - 2;
+    vIndices.resize(at + (triangles ? 3 * size_t(tris) : points));
+    uint32_t* idx = vIndices.data() + at;
+    if (source == GL_TRIANGLE_FAN) {
+        for (uint32_t i = 0; i < tris; ++i, idx += 3) {
+            idx[0] = first;
+            idx[1] = first + i + 1;
+            idx[2] = first + i + 2;
+        }
+    } else if (source == GL_TRIANGLE_STRIP) {
+        for (uint32_t i = 0; i < tris; ++i, idx += 3) {
+            idx[0] = first + i + (i & 1u);
+            idx[1] = first + i + 1 - (i & 1u);
+            idx[2] = first + i + 2;
+        }
+    } else {
+        // Lists, and lines: the points in order (a list's leftover points are cut off above).
+        const uint32_t n = triangles ? 3 * tris : points;
+        for (uint32_t i = 0; i < n; ++i) idx[i] = first + i;
+    }
     return vVertices.data() + first;
 }
 
@@ -290,15 +325,23 @@ void Renderer_OGL33::DrawDecal(const DecalInstance& decal) {
                 decal.tint[i].n};
 }
 
+void Renderer_OGL33::Bind(uint32_t name) {
+    if (nGLTexture == name) return;
+    api.BindTexture(GL_TEXTURE_2D, name);
+    nGLTexture = name;
+}
+
+uint32_t Renderer_OGL33::GLName(uint32_t id) {
+    const TextureInfo* info = Info(id);
+    return info != nullptr && info->onSecond ? info->second : id;
+}
+
 void Renderer_OGL33::ApplyState(const BatchKey& key) {
-    if (nGLTexture != key.texture) {
-        api.BindTexture(GL_TEXTURE_2D, key.texture);
-        nGLTexture = key.texture;
-    }
+    Bind(GLName(key.texture));
     const TextureInfo* info = Info(key.texture);
     const bool clampCoords = info != nullptr && info->clampCoords;
     if (bGLClampCoords != clampCoords) {
-        api.Uniform1i(nClampLocation, clampCoords ? 1 : 0);
+        api.UseProgram(nPrograms[clampCoords ? 1 : 0]);
         bGLClampCoords = clampCoords;
     }
     const bool blendOn = key.blend >= 0;
@@ -329,7 +372,10 @@ void Renderer_OGL33::ApplyState(const BatchKey& key) {
 }
 
 void Renderer_OGL33::Flush() {
-    if (vIndices.empty()) return;
+    if (vIndices.empty()) {
+        vVertices.clear(); // points of instances too short to draw anything
+        return;
+    }
     ApplyState(batch);
     api.BufferData(GL_ARRAY_BUFFER, std::ptrdiff_t(vVertices.size() * sizeof(Vertex)), vVertices.data(),
                    GL_STREAM_DRAW);
@@ -350,6 +396,19 @@ uint32_t Renderer_OGL33::CreateTexture(const uint32_t /*width*/, const uint32_t 
     api.GenTextures(1, &id);
     api.BindTexture(GL_TEXTURE_2D, id);
     nGLTexture = nApplied = id;
+    SetParameters(filtered, clamp);
+    if (id >= vTextures.size()) vTextures.resize(size_t(id) + 1);
+    TextureInfo& info = vTextures[id];
+    info = TextureInfo{};
+    info.filtered = filtered;
+    info.clamp = clamp;
+#if defined(GL_CLAMP_TO_BORDER)
+    info.clampCoords = clamp && filtered;
+#endif
+    return id;
+}
+
+void Renderer_OGL33::SetParameters(bool filtered, bool clamp) {
     const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -357,39 +416,47 @@ uint32_t Renderer_OGL33::CreateTexture(const uint32_t /*width*/, const uint32_t 
     // GL_CLAMP blends the edge with the (transparent) border: coordinates are
     // clamped in the shader and sampled against that border.
 #if defined(GL_CLAMP_TO_BORDER)
-    const bool clampCoords = clamp && filtered;
-    const GLint wrap = !clamp ? GL_REPEAT : clampCoords ? GL_CLAMP_TO_BORDER : GL_CLAMP_TO_EDGE;
+    const GLint wrap = !clamp ? GL_REPEAT : filtered ? GL_CLAMP_TO_BORDER : GL_CLAMP_TO_EDGE;
 #else
-    const bool clampCoords = false;
     const GLint wrap = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
 #endif
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (id >= vTextures.size()) vTextures.resize(size_t(id) + 1);
-    vTextures[id] = TextureInfo{0, 0, filtered, clampCoords, false};
-    return id;
 }
 
 void Renderer_OGL33::UpdateTexture(uint32_t /*id*/, Sprite* spr) {
     // The pending batch may sample the texture as it was.
     Flush();
-    if (nGLTexture != nApplied) {
-        api.BindTexture(GL_TEXTURE_2D, nApplied);
-        nGLTexture = nApplied;
-    }
     TextureInfo* info = Info(nApplied);
-    if (info != nullptr && info->width == spr->width && info->height == spr->height) {
-        api.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, spr->width, spr->height, GL_RGBA, GL_UNSIGNED_BYTE,
-                          spr->GetData());
-    } else {
+    if (info == nullptr) {
+        Bind(nApplied);
         api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, spr->width, spr->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                        spr->GetData());
+        return;
     }
-    if (info != nullptr) {
+    if (info->width == spr->width && info->height == spr->height) {
+        // Same size again: into the other texture, which the frame before does not read.
+        if (info->second == 0) {
+            api.GenTextures(1, &info->second);
+            Bind(info->second);
+            SetParameters(info->filtered, info->clamp);
+        }
+        info->onSecond = !info->onSecond;
+    } else {
+        // A new size: new storage for the one in use; the other has none of it.
+        info->sized[0] = info->sized[1] = false;
         info->width = spr->width;
         info->height = spr->height;
-        info->opaque = AllOpaque(spr->GetData(), size_t(spr->width) * size_t(spr->height));
     }
+    Bind(GLName(nApplied));
+    bool& sized = info->sized[info->onSecond ? 1 : 0];
+    if (sized)
+        api.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, spr->width, spr->height, GL_RGBA, GL_UNSIGNED_BYTE, spr->GetData());
+    else
+        api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, spr->width, spr->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       spr->GetData());
+    sized = true;
+    info->opaque = AllOpaque(spr->GetData(), size_t(spr->width) * size_t(spr->height));
 }
 
 void Renderer_OGL33::ReadTexture(uint32_t /*id*/, Sprite* spr) {
@@ -419,7 +486,13 @@ uint32_t Renderer_OGL33::DeleteTexture(const uint32_t id) {
     const GLuint name = id;
     api.DeleteTextures(1, &name);
     if (nGLTexture == id) nGLTexture = 0;
-    if (TextureInfo* info = Info(id)) *info = TextureInfo{};
+    if (TextureInfo* info = Info(id)) {
+        if (info->second != 0) {
+            api.DeleteTextures(1, &info->second);
+            if (nGLTexture == info->second) nGLTexture = 0;
+        }
+        *info = TextureInfo{};
+    }
     return id;
 }
 

@@ -10,16 +10,20 @@ namespace quor {
 // Shader renderer on an OpenGL 3.3 core context (or OpenGL ES 3 / WebGL 2:
 // the source compiles against either, see gl_api.h). It draws the pictures the
 // fixed-function renderer draws, pixel for pixel, but batched: consecutive
-// decal instances with the same texture, blend state, primitive and depth flag
-// share one vertex buffer upload and one draw call, each instance its own
-// primitive through primitive restart. Anything that changes GL state, reads
+// decal instances with the same texture, blend state, kind of primitive
+// (triangles or a line kind) and depth flag share one vertex buffer upload
+// and one draw call. Fans, strips and lists are drawn as the triangles GL
+// makes of them; lines keep their primitive, one per instance through
+// primitive restart. Anything that changes GL state, reads
 // the frame or presents it draws the pending batch first.
 //
 // It also leaves out work whose result cannot be seen: a layer quad of a fully
 // opaque, unfiltered texture with an opaque tint is drawn without blending
 // (blending it in the normal mode gives the source exactly), the depth buffer
 // is cleared only when a depth-tested decal follows a clear that asked for it,
-// and a texture updated at its size keeps its storage.
+// and a texture updated at its size keeps its storage. A texture updated again
+// gets a second GL texture, and updates alternate between the two: writing
+// into the one the previous frame still reads would make the driver wait.
 class Renderer_OGL33 : public Renderer {
 public:
     void PrepareDevice() override;
@@ -61,18 +65,26 @@ public:
 
 private:
     struct TextureInfo {
-        int32_t width = 0, height = 0; // storage made so far; 0 before the first upload
+        int32_t width = 0, height = 0; // size of the last upload; 0 before the first
         bool filtered = false;
+        bool clamp = false;
         bool clampCoords = false; // filtered and clamped: sampled as the fixed-function GL_CLAMP does
         bool opaque = false;      // every texel of the last upload has alpha 255
+        uint32_t second = 0;           // the other GL texture, once the texture was updated twice
+        bool sized[2] = {false, false}; // each has storage of width x height
+        bool onSecond = false;         // the last upload went into the other
     };
 
     BatchKey Key(uint32_t texture, uint32_t primitive, bool depth);
-    Vertex* Queue(const BatchKey& key, uint32_t points);
+    // Room for an instance's points, with its indices queued.
+    Vertex* Queue(BatchKey key, uint32_t points);
     void Flush();
     void ApplyState(const BatchKey& key);
     TextureInfo* Info(uint32_t id);
-    bool BuildProgram();
+    uint32_t GLName(uint32_t id);
+    void Bind(uint32_t name);
+    void SetParameters(bool filtered, bool clamp);
+    bool BuildPrograms();
     void ReleaseObjects();
 
     void* glContext = nullptr;
@@ -95,9 +107,9 @@ private:
     bool bGLClampCoords = false;
 
     // Objects of the device.
-    uint32_t nProgram = 0, nVertexArray = 0, nVertexBuffer = 0, nIndexBuffer = 0;
+    uint32_t nPrograms[2] = {0, 0}; // projective sampling; coordinates clamped first
+    uint32_t nVertexArray = 0, nVertexBuffer = 0, nIndexBuffer = 0;
     uint32_t nWhite = 0; // a white texel: what texture 0 stands for
-    int32_t nClampLocation = -1;
 
     // The pending batch; storage kept from frame to frame.
     BatchKey batch;

@@ -179,19 +179,49 @@ protected:
 
 constexpr uint32_t R = 0xFFFFFFFFu; // the primitive-restart index
 
-TEST_F(RendererOGL33, RunsOfLikeDecalsShareOneDrawEachItsOwnPrimitive) {
-    const DecalInstance fan = Instance(texA, 4, DecalStructure::FAN);
-    renderer.DrawDecal(fan);
-    renderer.UpdateViewport({0, 0}, {64, 64}); // draws it: the GL state is the run's from here on
-    gCalls.clear();
-    for (int i = 0; i < 3; ++i) renderer.DrawDecal(fan);
-    EXPECT_TRUE(gCalls.empty()) << "nothing is drawn before it has to be";
-    renderer.DisplayFrame();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{Call("Draw", GL_TRIANGLE_FAN, 14), Call("SwapBuffers")}));
-    EXPECT_EQ(gIndices, (std::vector<uint32_t>{0, 1, 2, 3, R, 4, 5, 6, 7, R, 8, 9, 10, 11}));
+// Two like instances in a row: one draw, with the triangles GL makes of each
+// structure, in its order, or each line its own primitive.
+TEST_F(RendererOGL33, RunsOfLikeDecalsShareOneDraw) {
+    struct Case {
+        const char* what;
+        uint32_t points;
+        DecalStructure structure;
+        DecalMode mode;
+        unsigned int primitive;
+        std::vector<uint32_t> indices;
+    };
+    const Case cases[] = {
+        {"fan", 4, DecalStructure::FAN, DecalMode::NORMAL, GL_TRIANGLES, {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}},
+        {"strip", 5, DecalStructure::STRIP, DecalMode::NORMAL, GL_TRIANGLES,
+         {0, 1, 2, 2, 1, 3, 2, 3, 4, 5, 6, 7, 7, 6, 8, 7, 8, 9}},
+        {"list, leftover point cut", 7, DecalStructure::LIST, DecalMode::NORMAL, GL_TRIANGLES,
+         {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12}},
+        {"fan of two points", 2, DecalStructure::FAN, DecalMode::NORMAL, GL_TRIANGLES, {}},
+        {"line", 3, DecalStructure::LINE, DecalMode::NORMAL, GL_LINE_STRIP, {0, 1, 2, R, 3, 4, 5}},
+        {"wireframe", 4, DecalStructure::FAN, DecalMode::WIREFRAME, GL_LINE_LOOP, {0, 1, 2, 3, R, 4, 5, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecalInstance d = Instance(texA, c.points, c.structure, c.mode);
+        renderer.DrawDecal(d);
+        renderer.UpdateViewport({0, 0}, {64, 64}); // draws it: the GL state is the run's from here on
+        gCalls.clear();
+        renderer.DrawDecal(d);
+        renderer.DrawDecal(d);
+        EXPECT_TRUE(gCalls.empty()) << "nothing is drawn before it has to be";
+        renderer.DisplayFrame();
+        if (c.indices.empty()) {
+            EXPECT_EQ(gCalls, std::vector<std::string>{Call("SwapBuffers")});
+        } else {
+            EXPECT_EQ(gCalls,
+                      (std::vector<std::string>{Call("Draw", c.primitive, c.indices.size()), Call("SwapBuffers")}));
+            EXPECT_EQ(gIndices, c.indices);
+        }
+        renderer.SetDecalMode(DecalMode::NORMAL);
+    }
 }
 
-TEST_F(RendererOGL33, AnyDifferenceInTextureModeStructureOrDepthStartsANewDraw) {
+TEST_F(RendererOGL33, AnyDifferenceInTextureModePrimitiveOrDepthStartsANewDraw) {
     struct Case {
         const char* what;
         DecalInstance second;
@@ -199,13 +229,13 @@ TEST_F(RendererOGL33, AnyDifferenceInTextureModeStructureOrDepthStartsANewDraw) 
         unsigned int secondPrimitive;
     };
     const Case cases[] = {
-        {"texture", Instance(texB, 4, DecalStructure::FAN), {Call("BindTexture", texB)}, GL_TRIANGLE_FAN},
+        {"texture", Instance(texB, 4, DecalStructure::FAN), {Call("BindTexture", texB)}, GL_TRIANGLES},
         {"mode", Instance(texA, 4, DecalStructure::FAN, DecalMode::ADDITIVE), {Call("BlendFunc", GL_SRC_ALPHA, GL_ONE)},
-         GL_TRIANGLE_FAN},
-        {"structure", Instance(texA, 4, DecalStructure::STRIP), {}, GL_TRIANGLE_STRIP},
+         GL_TRIANGLES},
+        {"lines after triangles", Instance(texA, 4, DecalStructure::LINE), {}, GL_LINE_STRIP},
         {"wireframe", Instance(texA, 4, DecalStructure::FAN, DecalMode::WIREFRAME), {}, GL_LINE_LOOP},
         {"depth", Instance(texA, 4, DecalStructure::FAN, DecalMode::NORMAL, true), {Call("Enable", GL_DEPTH_TEST)},
-         GL_TRIANGLE_FAN},
+         GL_TRIANGLES},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,9 +245,9 @@ TEST_F(RendererOGL33, AnyDifferenceInTextureModeStructureOrDepthStartsANewDraw) 
         renderer.DrawDecal(Instance(texA, 4, DecalStructure::FAN));
         renderer.DrawDecal(c.second);
         renderer.DisplayFrame();
-        std::vector<std::string> expected{Call("Draw", GL_TRIANGLE_FAN, 4)};
+        std::vector<std::string> expected{Call("Draw", GL_TRIANGLES, 6)};
         expected.insert(expected.end(), c.between.begin(), c.between.end());
-        expected.push_back(Call("Draw", c.secondPrimitive, 4));
+        expected.push_back(Call("Draw", c.secondPrimitive, c.secondPrimitive == GL_TRIANGLES ? 6 : 4));
         expected.push_back(Call("SwapBuffers"));
         // The depth case clears no depth: no clear asked for one.
         EXPECT_EQ(gCalls, expected);
@@ -308,7 +338,7 @@ TEST_F(RendererOGL33, DepthIsClearedOnlyBeforeTheFirstDepthTestedDecalAfterAClea
     EXPECT_EQ(depthClears(), 1);
     // Cleared before the first depth-tested draw.
     EXPECT_LT(std::find(gCalls.begin(), gCalls.end(), Call("Clear", GL_DEPTH_BUFFER_BIT)),
-              std::find(gCalls.begin(), gCalls.end(), Call("Draw", GL_TRIANGLE_FAN, 4)));
+              std::find(gCalls.begin(), gCalls.end(), Call("Draw", GL_TRIANGLES, 6)));
 
     gCalls.clear();
     renderer.ClearBuffer(quor::BLACK, false);
@@ -317,14 +347,35 @@ TEST_F(RendererOGL33, DepthIsClearedOnlyBeforeTheFirstDepthTestedDecalAfterAClea
     EXPECT_EQ(depthClears(), 0);
 }
 
-TEST_F(RendererOGL33, TextureStorageIsMadeOnceForItsSize) {
+// Updates alternate between two GL textures, so an update never writes into
+// the one the frame before reads; each gets storage once for each size.
+TEST_F(RendererOGL33, TextureUpdatesAlternateAndMakeStorageOncePerSize) {
     quor::Sprite same(4, 4), bigger(8, 4);
+    const unsigned int second = gNextName;
     renderer.ApplyTexture(texA);
-    renderer.UpdateTexture(texA, &same);
-    renderer.UpdateTexture(texA, &bigger);
-    renderer.UpdateTexture(texA, &bigger);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{Call("BindTexture", texA), Call("TexSubImage2D", 4, 4),
-                                                Call("TexImage2D", 8, 4), Call("TexSubImage2D", 8, 4)}));
+    renderer.UpdateTexture(texA, &same);   // texA has its 4 x 4 from the fixture
+    renderer.UpdateTexture(texA, &bigger); // a new size: into the one in use
+    for (int i = 0; i < 3; ++i) renderer.UpdateTexture(texA, &bigger);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{
+                          Call("BindTexture", second), Call("TexImage2D", 4, 4),
+                          Call("TexImage2D", 8, 4),
+                          Call("BindTexture", texA), Call("TexImage2D", 8, 4),
+                          Call("BindTexture", second), Call("TexSubImage2D", 8, 4),
+                          Call("BindTexture", texA), Call("TexSubImage2D", 8, 4),
+                      }));
+
+    // What is drawn is the texture last written; deleting takes both.
+    renderer.UpdateTexture(texA, &bigger); // into the second
+    renderer.ApplyTexture(texB);
+    renderer.DrawLayerQuad({0, 0}, {1, 1}, quor::WHITE);
+    renderer.ApplyTexture(texA);
+    renderer.DrawLayerQuad({0, 0}, {1, 1}, quor::WHITE);
+    gCalls.clear();
+    renderer.DisplayFrame();
+    EXPECT_NE(std::find(gCalls.begin(), gCalls.end(), Call("BindTexture", second)), gCalls.end());
+    gCalls.clear();
+    renderer.DeleteTexture(texA);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{Call("DeleteTextures", texA), Call("DeleteTextures", second)}));
 }
 
 TEST_F(RendererOGL33, DecalWithoutTextureDrawsItsColoursThroughAWhiteTexel) {
