@@ -14,8 +14,10 @@
 //                        colour modulation
 //
 // who: 0 the fixed-function renderer, 1 the shader renderer, 2 SDL2. Time is
-// wall clock per frame (Mesa rasterises on threads of its own); the counter
-// cpu_ns_per_decal is the benchmark thread's CPU time per quad.
+// wall clock per frame; CPU is the CPU time of the whole process per frame,
+// Mesa's rasteriser threads included, which other work on a loaded machine
+// disturbs far less than the wall clock; the counter cpu_ns_per_decal is the
+// benchmark (engine) thread's own CPU time per quad.
 //
 //   bash tests/tools/xvfb-session.sh build/rel/bench/peer/bench_peer --benchmark_repetitions=3
 //     --benchmark_report_aggregates_only=true
@@ -200,7 +202,14 @@ void BM_Frame(benchmark::State& state) {
     }
     SDL_DestroyTexture(layer);
 }
-BENCHMARK(BM_Frame)->ArgName("who")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame)
+    ->ArgName("who")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_Decals(benchmark::State& state) {
     const int who = int(state.range(0));
@@ -277,6 +286,7 @@ BENCHMARK(BM_Decals)
     ->ArgNames({"who", "small"})
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 } // namespace
