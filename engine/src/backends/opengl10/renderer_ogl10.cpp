@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 
+#include "backends/gl_shared.h"
 #include "backends/opengl10/gl_api.h"
 #include "quor/sprite.h"
 
@@ -19,21 +20,10 @@ using ogl10::api;
 using SwapIntervalFn = void (*)(Display*, GLXDrawable, int);
 SwapIntervalFn glSwapIntervalEXT = nullptr;
 
-struct BlendFactors {
-    GLenum src;
-    GLenum dst;
-};
-
-// Indexed by DecalMode value.
-constexpr BlendFactors kBlend[] = {
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, // NORMAL
-    {GL_SRC_ALPHA, GL_ONE},                 // ADDITIVE
-    {GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA}, // MULTIPLICATIVE
-    {GL_ZERO, GL_SRC_ALPHA},                // STENCIL
-    {GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA}, // ILLUMINATE
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, // WIREFRAME
-};
-constexpr int kBlendModes = int(sizeof(kBlend) / sizeof(kBlend[0]));
+using glshared::kDecalBlend;
+constexpr int kBlendModes = glshared::kDecalModes;
+static_assert(glshared::kSrcAlpha == GL_SRC_ALPHA && glshared::kOneMinusSrcAlpha == GL_ONE_MINUS_SRC_ALPHA &&
+              glshared::kDstColor == GL_DST_COLOR && glshared::kOne == GL_ONE && glshared::kZero == GL_ZERO);
 
 } // namespace
 
@@ -69,12 +59,7 @@ ResultCode Renderer_OGL10::CreateDevice(std::vector<void*> params, bool /*bFullS
     glSwapIntervalEXT = nullptr;
     glSwapIntervalEXT = reinterpret_cast<SwapIntervalFn>(api.GetProcAddress("glXSwapIntervalEXT"));
 
-    if (glSwapIntervalEXT == nullptr && !bVSYNC) {
-        std::cout << "NOTE: Could not disable VSYNC, glXSwapIntervalEXT() was not found!\n"
-                  << "      Everything else works as usual; the frame rate is simply\n"
-                  << "      held to the monitor's refresh rate.\n"
-                  << std::flush;
-    }
+    if (glSwapIntervalEXT == nullptr && !bVSYNC) glshared::NoteSwapIntervalMissing();
     if (glSwapIntervalEXT != nullptr && !bVSYNC)
         glSwapIntervalEXT(static_cast<Display*>(ptrDisplay), *ptrWindow, 0);
 
@@ -109,7 +94,7 @@ void Renderer_OGL10::PrepareDrawing() {
 void Renderer_OGL10::SetDecalMode(const DecalMode& mode) {
     if (mode == nActiveDecalMode) return;
     const int m = int(mode);
-    if (m >= 0 && m < kBlendModes) api.BlendFunc(kBlend[m].src, kBlend[m].dst);
+    if (m >= 0 && m < kBlendModes) api.BlendFunc(kDecalBlend[m].src, kDecalBlend[m].dst);
     nActiveDecalMode = mode;
 }
 
@@ -196,12 +181,7 @@ ResultCode Renderer_OGL10::ReadFrame(const v_2d<int>& pos, const v_2d<int>& size
     if (spr->width != size.x || spr->height != size.y) return FAIL;
     api.ReadPixels(pos.x, pos.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, spr->GetData());
 
-    // GL hands the rows over bottom first.
-    const size_t w = size_t(size.x);
-    Pixel* data = spr->GetData();
-    for (size_t top = 0, bottom = size_t(size.y) - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(data + top * w, data + (top + 1) * w, data + bottom * w);
-    for (size_t i = 0; i < w * size_t(size.y); ++i) data[i].a = 255;
+    glshared::FrameRowsTopFirst(spr->GetData(), size_t(size.x), size_t(size.y));
     return OK;
 }
 

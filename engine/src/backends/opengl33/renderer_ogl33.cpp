@@ -11,6 +11,7 @@
 #include <GL/glcorearb.h>
 #endif
 
+#include "backends/gl_shared.h"
 #include "backends/opengl33/gl_api.h"
 #include "quor/sprite.h"
 
@@ -23,21 +24,11 @@ using ogl33::context;
 
 constexpr uint32_t kRestart = 0xFFFFFFFFu;
 
-struct BlendFactors {
-    GLenum src;
-    GLenum dst;
-};
-
-// Indexed by DecalMode value: the fixed-function renderer's blend functions.
-constexpr BlendFactors kBlend[] = {
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, // NORMAL
-    {GL_SRC_ALPHA, GL_ONE},                 // ADDITIVE
-    {GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA}, // MULTIPLICATIVE
-    {GL_ZERO, GL_SRC_ALPHA},                // STENCIL
-    {GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA}, // ILLUMINATE
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, // WIREFRAME
-};
-constexpr int kBlendModes = int(sizeof(kBlend) / sizeof(kBlend[0]));
+// The fixed-function renderer's blend functions.
+constexpr const glshared::BlendFactors* kBlend = glshared::kDecalBlend;
+constexpr int kBlendModes = glshared::kDecalModes;
+static_assert(glshared::kSrcAlpha == GL_SRC_ALPHA && glshared::kOneMinusSrcAlpha == GL_ONE_MINUS_SRC_ALPHA &&
+              glshared::kDstColor == GL_DST_COLOR && glshared::kOne == GL_ONE && glshared::kZero == GL_ZERO);
 
 // The vertex and fragment shaders after their version line; the same text is
 // GLSL 3.30 and GLSL ES 3.00. The texture coordinate carries the decal's w as
@@ -124,12 +115,7 @@ ResultCode Renderer_OGL33::CreateDevice(std::vector<void*> params, bool /*bFullS
     context.GetWindowSize(ptrDisplay, *ptrWindow, &width, &height);
     api.Viewport(0, 0, width, height);
 
-    if (!bVSYNC && !context.SetSwapInterval(ptrDisplay, *ptrWindow, 0)) {
-        std::cout << "NOTE: Could not disable VSYNC, glXSwapIntervalEXT() was not found!\n"
-                  << "      Everything else works as usual; the frame rate is simply\n"
-                  << "      held to the monitor's refresh rate.\n"
-                  << std::flush;
-    }
+    if (!bVSYNC && !context.SetSwapInterval(ptrDisplay, *ptrWindow, 0)) glshared::NoteSwapIntervalMissing();
 
     api.GenVertexArrays(1, &nVertexArray);
     api.BindVertexArray(nVertexArray);
@@ -471,12 +457,7 @@ ResultCode Renderer_OGL33::ReadFrame(const v_2d<int>& pos, const v_2d<int>& size
     Flush();
     api.ReadPixels(pos.x, pos.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, spr->GetData());
 
-    // GL hands the rows over bottom first.
-    const size_t w = size_t(size.x);
-    Pixel* data = spr->GetData();
-    for (size_t top = 0, bottom = size_t(size.y) - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(data + top * w, data + (top + 1) * w, data + bottom * w);
-    for (size_t i = 0; i < w * size_t(size.y); ++i) data[i].a = 255;
+    glshared::FrameRowsTopFirst(spr->GetData(), size_t(size.x), size_t(size.y));
     return OK;
 }
 
