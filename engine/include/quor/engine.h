@@ -21,6 +21,7 @@
 #include "quor/pixel.h"
 #include "quor/replay.h"
 #include "quor/result_code.h"
+#include "quor/sound.h"
 #include "quor/sprite.h"
 #include "quor/v_2d.h"
 
@@ -28,6 +29,7 @@ namespace quor {
 
 class Session;
 class PixelSink;
+class SoundSystem;
 
 /// A tab advances this many cells of the built-in font.
 constexpr int32_t nTabSizeInSpaces = 4;
@@ -64,6 +66,8 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //   DrawString*, GetTextSize* ............................. text/text.cpp
 //   text entry and console ................................ text/console.cpp
 //   RecordTo, ReplayFrom .................................. replay/session.cpp
+//   PlaySound, the voice calls, master volume, music ....... sound/engine_sound.cpp
+//   (voices, music streaming and the device: sound/sound_system.cpp)
 // Which back ends exist and which one is installed: backends/backends.cpp,
 // with quor_ConfigureSystem, UseHeadlessBackend and UseRenderer.
 // A key press enters in backends/x11/platform_linux.cpp (HandleSystemEvent),
@@ -497,6 +501,64 @@ public:
     /// The cap set with SetFrameRateLimit; 0 when there is none.
     float GetFrameRateLimit() const;
 
+    // ---- Sound (engine thread; also safe before Start and after it returns) ----
+    /// Starts a voice playing sound and returns its handle. fVolume scales the
+    /// samples (1 as they are, 0 silent, clamped to 0..4); fPitch scales speed
+    /// and pitch together (2 an octave up and twice as fast, clamped to
+    /// 1/64..8); fPan places a mono sound between left (-1) and right (+1) by
+    /// the constant-power law (each side's gain is cos or sin of
+    /// (fPan + 1) * 45 degrees, so the centre is 3 dB down on both sides;
+    /// clamped to -1..1); a stereo sound plays its channels as they are and
+    /// ignores fPan. With bLoop the voice repeats until stopped. Up to 64
+    /// voices play at once; a 65th takes over the oldest voice that does not
+    /// loop (that voice ends), and when all 64 loop the call returns a handle
+    /// whose voice never plays. Handles are numbered in call order in every
+    /// run alike. An empty sound, no audio device, or a call before Start or
+    /// after shut-down plays nothing but still returns a fresh handle.
+    Voice PlaySound(const Sound& sound, float fVolume = 1.0f, float fPitch = 1.0f, float fPan = 0.0f,
+                    bool bLoop = false);
+    /// Stops the voice at once; the handle then names no playing voice. An
+    /// ended or empty handle is ignored.
+    void StopVoice(Voice v);
+    /// True while the voice is heard: started, not stopped or taken over, and
+    /// not at the end of a sound that does not loop. False with no audio device.
+    bool IsVoicePlaying(Voice v) const;
+    /// Changes a playing voice's volume (as in PlaySound).
+    void SetVoiceVolume(Voice v, float fVolume);
+    /// Changes a playing voice's pitch (as in PlaySound).
+    void SetVoicePitch(Voice v, float fPitch);
+    /// Changes a playing voice's pan (as in PlaySound).
+    void SetVoicePan(Voice v, float fPan);
+    /// Makes a playing voice loop or, with false, end when its sound next ends.
+    void SetVoiceLoop(Voice v, bool bLoop);
+    /// Scales everything heard, voices and music (1 by default, clamped to
+    /// 0..4). Kept across Start, so it may be set before.
+    void SetMasterVolume(float fVolume);
+    /// The master volume.
+    float GetMasterVolume() const;
+    /// Streams the music file sFile (the formats of Sound::LoadFromFile),
+    /// decoded a piece at a time on a worker thread, never whole, in place of
+    /// the music playing now. With bLoop it starts again at its end without a
+    /// gap. With fCrossFadeSeconds above 0 the old piece fades out while the
+    /// new one fades in over that time; otherwise the old one stops at once.
+    /// NO_FILE when the file cannot be opened, FAIL when it cannot be decoded
+    /// (GetLastFileError() says why); the music playing goes on then. With no
+    /// audio device, before Start or after shut-down, OK for a file that
+    /// decodes, and nothing plays.
+    [[nodiscard]] ResultCode PlayMusic(const std::string& sFile, bool bLoop = true, float fCrossFadeSeconds = 0.0f);
+    /// Pauses the music where it is.
+    void PauseMusic();
+    /// Resumes paused music where it was.
+    void ResumeMusic();
+    /// Stops the music (also a piece that is fading out).
+    void StopMusic();
+    /// Scales the music (1 by default, clamped to 0..4); kept across pieces.
+    void SetMusicVolume(float fVolume);
+    /// The music volume.
+    float GetMusicVolume() const;
+    /// True while a piece is playing and not paused. False with no audio device.
+    bool IsMusicPlaying() const;
+
     // ---- Headless runs, recording and replay (call before Start) ----
     /// Runs without a display: a platform with no window and a renderer with no
     /// GL device replace the usual ones. Frames, callbacks, layers and decal
@@ -670,6 +732,8 @@ private:
     // Recording or replay in progress; null for an ordinary run.
     std::shared_ptr<Session> pSession;
     void quor_SessionStart();
+    // Voices, music and the audio device; silent until Start opens the device.
+    std::unique_ptr<SoundSystem> pSound;
     bool quor_SessionBeginFrame(float& fFrameTime);
     void quor_SessionAfterEvents();
     void quor_SessionCompose();

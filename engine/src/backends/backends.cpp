@@ -8,6 +8,10 @@
 #include "backends/x11/platform_linux.h"
 #include "quor/engine.h"
 #include "quor/sprite.h"
+#ifdef LUMENFORGE_SOUND
+#include "backends/libsndfile/sound_decoder_libsndfile.h"
+#include "backends/openal/audio_device_openal.h"
+#endif
 
 #include <cstdlib>
 #include <iostream>
@@ -20,6 +24,7 @@ std::unique_ptr<Renderer> renderer;
 std::unique_ptr<ImageLoader> Sprite::loader;
 Lumenforge* Platform::ptrLMF = nullptr;
 Lumenforge* Renderer::ptrLMF = nullptr;
+std::unique_ptr<AudioDevice> audioDevice;
 
 namespace backends {
 namespace {
@@ -29,12 +34,24 @@ std::unique_ptr<Base> make() {
     return std::make_unique<Impl>();
 }
 
+#ifdef LUMENFORGE_SOUND
+std::unique_ptr<AudioDevice> makeDeviceOutput() { return std::make_unique<AudioDevice_OpenAL>(false); }
+std::unique_ptr<AudioDevice> makeLoopbackOutput() { return std::make_unique<AudioDevice_OpenAL>(true); }
+constexpr auto fnNativeAudio = &makeDeviceOutput;
+constexpr auto fnHeadlessAudio = &makeLoopbackOutput;
+constexpr auto fnDecoder = &make<SoundDecoder, SoundDecoder_LibSndFile>;
+#else
+constexpr std::unique_ptr<AudioDevice> (*fnNativeAudio)() = nullptr;
+constexpr std::unique_ptr<AudioDevice> (*fnHeadlessAudio)() = nullptr;
+constexpr std::unique_ptr<SoundDecoder> (*fnDecoder)() = nullptr;
+#endif
+
 // The first row is the set the engine starts with.
 const Entry table[] = {
     {Kind::Native, &make<Platform, Platform_Linux>, &make<Renderer, Renderer_OGL10>,
-     &make<ImageLoader, ImageLoader_LibPNG>},
+     &make<ImageLoader, ImageLoader_LibPNG>, fnNativeAudio, fnDecoder},
     {Kind::Headless, &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
-     &make<ImageLoader, ImageLoader_LibPNG>},
+     &make<ImageLoader, ImageLoader_LibPNG>, fnHeadlessAudio, fnDecoder},
 };
 
 // The native set's renderers; the first is the default, and the native row
@@ -51,6 +68,11 @@ const RendererEntry* pInstalledRenderer = nullptr;
 void InstallRenderer(const RendererEntry& row) {
     renderer = row.fnRenderer();
     pInstalledRenderer = &row;
+}
+
+template <class T>
+std::unique_ptr<T> makeOrNull(std::unique_ptr<T> (*fn)()) {
+    return fn != nullptr ? fn() : nullptr;
 }
 
 } // namespace
@@ -70,14 +92,18 @@ const RendererEntry* FindRenderer(std::string_view sName) {
 void Install(Lumenforge* lmf, const Entry& entry) {
     Sprite::loader.reset();
     Sprite::loader = entry.fnImageLoader();
+    soundDecoder.reset();
+    soundDecoder = makeOrNull(entry.fnSoundDecoder);
     Install(lmf, entry.fnPlatform(), entry.fnRenderer());
     pInstalledSet = &entry;
     if (entry.kind == Kind::Native) pInstalledRenderer = &renderers[0];
+    audioDevice = makeOrNull(entry.fnAudioDevice);
 }
 
 void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Renderer> r) {
     platform = std::move(p);
     renderer = std::move(r);
+    audioDevice.reset();
     Platform::ptrLMF = lmf;
     Renderer::ptrLMF = lmf;
     pInstalledSet = nullptr;
@@ -124,5 +150,9 @@ ResultCode Lumenforge::UseRenderer(const std::string& sName) {
     Renderer::ptrLMF = this;
     return OK;
 }
+
+// Sounds may be loaded before any engine exists: the native set's decoder is
+// there from the start.
+std::unique_ptr<SoundDecoder> soundDecoder = backends::makeOrNull(backends::table[0].fnSoundDecoder);
 
 } // namespace quor

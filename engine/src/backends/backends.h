@@ -11,6 +11,8 @@
 #include "quor/image_loader.h"
 #include "quor/platform.h"
 #include "quor/renderer.h"
+#include "sound/audio_device.h"
+#include "sound/sound_decoder.h"
 
 namespace quor {
 class Lumenforge;
@@ -19,8 +21,10 @@ class Lumenforge;
 namespace quor::backends {
 
 enum class Kind {
-    Native,   // X11 window, OpenGL 1.0 renderer, libpng loader
-    Headless, // no X display, no GL: for replays and machines without a screen
+    Native,   // X11 window, OpenGL 1.0 renderer, libpng loader, the default
+              // OpenAL output, libsndfile decoder
+    Headless, // no X display, no GL, sound rendered in step with the frames
+              // into memory: for replays and machines without a screen
 };
 
 // One row of the table: how to make each back end of one set.
@@ -29,6 +33,9 @@ struct Entry {
     std::unique_ptr<Platform> (*fnPlatform)();
     std::unique_ptr<Renderer> (*fnRenderer)();
     std::unique_ptr<ImageLoader> (*fnImageLoader)();
+    // Null in a build without sound.
+    std::unique_ptr<AudioDevice> (*fnAudioDevice)();
+    std::unique_ptr<SoundDecoder> (*fnSoundDecoder)();
 };
 
 // A renderer the native set can draw with, by the name a program or the
@@ -51,12 +58,14 @@ const RendererEntry* FindRenderer(std::string_view sName);
 // installs the fallback and tries it.
 ResultCode CreateDevice(const std::vector<void*>& handles, bool bFullScreen, bool bVSYNC);
 
-// Replaces the image loader (the old one goes first), then the platform, then
-// the renderer, then points both back pointers at the engine.
+// Replaces the image loader and the sound decoder (the old ones go first),
+// the audio device, then the platform, then the renderer, then points both
+// back pointers at the engine.
 void Install(Lumenforge* lmf, const Entry& entry);
 
 // Replaces the platform and the renderer with the given objects and points the
-// back pointers at the engine; the image loader stays.
+// back pointers at the engine; the image loader and the sound decoder stay.
+// Such a set has no audio device: it runs silent.
 void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Renderer> r);
 
 } // namespace quor::backends

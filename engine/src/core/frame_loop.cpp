@@ -8,6 +8,7 @@
 #include "quor/engine.h"
 #include "quor/platform.h"
 #include "quor/renderer.h"
+#include "sound/sound_system.h"
 
 namespace quor {
 
@@ -80,6 +81,10 @@ void Lumenforge::quor_CoreUpdate() {
     if (!bBlock && !OnUserUpdate(fFrameTime)) bAtomActive = false;
 
     for (size_t i = 0; i < vExtensions.size(); ++i) vExtensions[i]->OnAfterUserUpdate(fFrameTime);
+
+    // The frame's sound calls take effect; an in-step device renders the
+    // frame's time (the measured one, or the recorded one in a replay).
+    pSound->Advance(fElapsedTime);
 
     // The screen may have been resized: one screen pixel per window pixel again.
     if (bScreenFollowsWindow) quor_UpdateViewport();

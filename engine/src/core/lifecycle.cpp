@@ -4,11 +4,14 @@
 #include "quor/platform.h"
 #include "quor/renderer.h"
 
+#include "sound/audio_device.h"
+#include "sound/sound_system.h"
+
 namespace quor {
 
 std::atomic<bool> Lumenforge::bAtomActive{false};
 
-Lumenforge::Lumenforge() {
+Lumenforge::Lumenforge() : pSound(std::make_unique<SoundSystem>()) {
     sAppName = "Undefined";
     LMFX::lmf = this;
     // Qualified: a derived class's override must not run from the base constructor.
@@ -102,6 +105,7 @@ void Lumenforge::EngineThread() {
         if (!OnUserDestroy() && (!pSession || quor_SessionAllowsResume())) bAtomActive = true;
     }
 
+    pSound->Shutdown();
     (void)platform->ThreadCleanUp();
 }
 
@@ -116,6 +120,9 @@ void Lumenforge::quor_PrepareEngine() {
     vLayers[layer].bDirty = true;
     vLayers[layer].bVisible = true;
     SetDrawTarget(nullptr);
+
+    // Sound opens with the graphics; with no device it runs silent.
+    pSound->Start(audioDevice.get());
 
     tpFramePrev = std::chrono::system_clock::now();
     tpFrameNow = std::chrono::system_clock::now();
