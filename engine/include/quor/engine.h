@@ -494,8 +494,8 @@ public:
     /// Caps the frame rate: after presenting a frame the loop sleeps until
     /// 1 / fFramesPerSecond seconds have passed since the previous frame's
     /// deadline. 0 (the default) or less turns the cap off, and the loop runs
-    /// as fast as the buffer swap allows. A frame that runs late is not made
-    /// up for by later short ones. Rates below one frame an hour count as one
+    /// as fast as the buffer swap allows. A frame that runs late is followed at
+    /// once by the next, and is not made up for by later short ones. Rates below one frame an hour count as one
     /// frame an hour.
     void SetFrameRateLimit(float fFramesPerSecond);
     /// The cap set with SetFrameRateLimit; 0 when there is none.

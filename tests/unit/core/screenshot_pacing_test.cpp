@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "core_fixture.h"
@@ -151,6 +152,29 @@ TEST_F(FrameExtras, FrameCapSleepsOutTheRestOfEachPeriodAfterPresenting) {
     e.SetFrameRateLimit(0.0f);
     Frame();
     EXPECT_EQ(sleeps.size(), 4u);
+}
+
+TEST_F(FrameExtras, FrameCapLetsTheFrameAfterALateOneStartAtOnce) {
+    using namespace std::chrono;
+    e.SetFrameRateLimit(1000.0f);  // 1 ms
+    bool slow = false;
+    e.onUpdate = [&slow](float) {
+        if (slow) std::this_thread::sleep_for(milliseconds(5));
+        return true;
+    };
+    Frame();  // the first frame has no deadline yet: it waits one period
+    ASSERT_EQ(sleeps.size(), 1u);
+
+    slow = true;  // work longer than the period: no sleep after it
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(sleeps.size(), 1u);
+
+    // On time again: the deadline counted from the late frame's end.
+    slow = false;
+    Frame();
+    ASSERT_EQ(sleeps.size(), 2u);
+    EXPECT_GT(sleeps.back(), nanoseconds(0));
+    EXPECT_LE(sleeps.back(), milliseconds(1));
 }
 
 } // namespace
