@@ -36,7 +36,8 @@ void Lumenforge::SetDrawTarget(Sprite* target) {
         pDrawTarget = target;
     } else {
         nTargetLayer = 0;
-        if (!vLayers.empty()) pDrawTarget = vLayers[0].surface.Sprite();
+        // Before layer 0 exists there is no target at all: an old sprite may be gone.
+        pDrawTarget = vLayers.empty() ? nullptr : vLayers[0].surface.Sprite();
     }
 }
 
