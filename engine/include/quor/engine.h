@@ -398,16 +398,25 @@ public:
                                  const v_2d<float>& scale = {1.0f, 1.0f}, const Pixel& tint = WHITE);
     /// Queues a whole decal mapped onto any four corners (top-left, bottom-left,
     /// bottom-right, top-right, screen pixels) in perspective. Corners whose
-    /// diagonals are parallel queue nothing.
-    void DrawWarpedDecal(Decal* decal, const v_2d<float> (&pos)[4], const Pixel& tint = WHITE);
+    /// diagonals are parallel queue nothing. A template only so that a const
+    /// array, which the pointer form takes as well, is not an ambiguous call.
+    template <size_t N>
+        requires(N == 4)
+    void DrawWarpedDecal(Decal* decal, const v_2d<float> (&pos)[N], const Pixel& tint = WHITE) {
+        DrawWarpedDecal(decal, &pos[0], tint);
+    }
     /// As the array form, with a pointer to four corners.
     void DrawWarpedDecal(Decal* decal, const v_2d<float>* pos, const Pixel& tint = WHITE);
     /// As the array form, with a std::array of four corners.
     void DrawWarpedDecal(Decal* decal, const std::array<v_2d<float>, 4>& pos, const Pixel& tint = WHITE);
     /// Queues the source_size part of a decal from source_pos mapped onto four
-    /// corners, as DrawWarpedDecal does.
-    void DrawPartialWarpedDecal(Decal* decal, const v_2d<float> (&pos)[4], const v_2d<float>& source_pos,
-                                const v_2d<float>& source_size, const Pixel& tint = WHITE);
+    /// corners, as DrawWarpedDecal does (a template for the same reason).
+    template <size_t N>
+        requires(N == 4)
+    void DrawPartialWarpedDecal(Decal* decal, const v_2d<float> (&pos)[N], const v_2d<float>& source_pos,
+                                const v_2d<float>& source_size, const Pixel& tint = WHITE) {
+        DrawPartialWarpedDecal(decal, &pos[0], source_pos, source_size, tint);
+    }
     /// As the array form, with a pointer to four corners.
     void DrawPartialWarpedDecal(Decal* decal, const v_2d<float>* pos, const v_2d<float>& source_pos,
                                 const v_2d<float>& source_size, const Pixel& tint = WHITE);

@@ -10,6 +10,19 @@ namespace quor {
 
 namespace {
 
+// A decal with a picture to draw: one mirroring a sprite that holds pixels,
+// or one wrapping a texture that exists. A renderable whose load failed, or
+// that was never loaded, hands out null, and a decal of an empty sprite has
+// nothing to show either: the picture calls queue nothing for them.
+inline bool HasPicture(const Decal* decal) {
+    if (decal == nullptr) return false;
+    if (decal->sprite == nullptr) return decal->id != -1;
+    return decal->sprite->width > 0 && decal->sprite->height > 0;
+}
+
+// The whole-decal calls also need the sprite's size.
+inline bool HasSprite(const Decal* decal) { return HasPicture(decal) && decal->sprite != nullptr; }
+
 // Screen pixels to device coordinates (+y up), in this order of operations so
 // that results match the renderer's expectations bit for bit.
 inline v_2d<float> ToNdc(const v_2d<float>& p, const v_2d<float>& inv) {
@@ -114,6 +127,7 @@ void QueuePolygon(std::vector<LayerDesc>& layers, std::vector<DecalInstance>& po
                   const std::vector<v_2d<float>>& uv, const std::vector<float>* w, const std::vector<Pixel>* colours,
                   Pixel tint) {
     const size_t n = pos.size();
+    if (decal && !HasPicture(decal)) return;
     if (uv.size() < n || (w && w->size() < n) || (colours && colours->size() < n)) return;
     DecalInstance* di = NewInstance(layers, pool, target, decal, uint32_t(n), mode, structure);
     if (!di) return;
@@ -137,6 +151,7 @@ void Lumenforge::quor_RecycleDecals(std::vector<DecalInstance>& queue) {
 }
 
 void Lumenforge::DrawDecal(const v_2d<float>& pos, Decal* decal, const v_2d<float>& scale, const Pixel& tint) {
+    if (!HasSprite(decal)) return;
     DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
     if (!di) return;
     const v_2d<float> p = ToNdc(pos, vInvScreenSize);
@@ -149,6 +164,7 @@ void Lumenforge::DrawDecal(const v_2d<float>& pos, Decal* decal, const v_2d<floa
 
 void Lumenforge::DrawPartialDecal(const v_2d<float>& pos, Decal* decal, const v_2d<float>& source_pos,
                                   const v_2d<float>& source_size, const v_2d<float>& scale, const Pixel& tint) {
+    if (!HasPicture(decal)) return;
     DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
     if (!di) return;
     const v_2d<float> p = ToNdc(pos, vInvScreenSize);
@@ -171,6 +187,7 @@ void Lumenforge::DrawPartialDecal(const v_2d<float>& pos, Decal* decal, const v_
 
 void Lumenforge::DrawPartialDecal(const v_2d<float>& pos, const v_2d<float>& size, Decal* decal,
                                   const v_2d<float>& source_pos, const v_2d<float>& source_size, const Pixel& tint) {
+    if (!HasPicture(decal)) return;
     DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
     if (!di) return;
     const v_2d<float> p = ToNdc(pos, vInvScreenSize);
@@ -184,6 +201,7 @@ void Lumenforge::DrawPartialDecal(const v_2d<float>& pos, const v_2d<float>& siz
 
 void Lumenforge::DrawExplicitDecal(Decal* decal, const v_2d<float>* pos, const v_2d<float>* uv, const Pixel* col,
                                    uint32_t elements) {
+    if (decal && !HasPicture(decal)) return;  // null: plain colours
     DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, elements, nDecalMode, nDecalStructure);
     if (!di) return;
     for (uint32_t i = 0; i < elements; i++) {
@@ -283,6 +301,7 @@ void Lumenforge::GradientTriangleDecal(const v_2d<float>& p0, const v_2d<float>&
 
 void Lumenforge::DrawRotatedDecal(const v_2d<float>& pos, Decal* decal, float fAngle, const v_2d<float>& center,
                                   const v_2d<float>& scale, const Pixel& tint) {
+    if (!HasSprite(decal)) return;
     DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
     if (!di) return;
     const v_2d<float> size{float(decal->sprite->width), float(decal->sprite->height)};
@@ -295,6 +314,7 @@ void Lumenforge::DrawPartialRotatedDecal(const v_2d<float>& pos, Decal* decal, f
                                          const v_2d<float>& center, const v_2d<float>& source_pos,
                                          const v_2d<float>& source_size, const v_2d<float>& scale,
                                          const Pixel& tint) {
+    if (!HasPicture(decal)) return;
     DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
     if (!di) return;
     SetRotatedQuad(di->pos, pos, fAngle, center, source_size, scale, vInvScreenSize);
@@ -304,6 +324,7 @@ void Lumenforge::DrawPartialRotatedDecal(const v_2d<float>& pos, Decal* decal, f
 }
 
 void Lumenforge::DrawWarpedDecal(Decal* decal, const v_2d<float>* pos, const Pixel& tint) {
+    if (!HasPicture(decal)) return;
     float q[4];
     if (!WarpFactors(pos, q)) return;
     DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
@@ -312,16 +333,13 @@ void Lumenforge::DrawWarpedDecal(Decal* decal, const v_2d<float>* pos, const Pix
     SetTint(di->tint, tint);
 }
 
-void Lumenforge::DrawWarpedDecal(Decal* decal, const v_2d<float> (&pos)[4], const Pixel& tint) {
-    DrawWarpedDecal(decal, &pos[0], tint);
-}
-
 void Lumenforge::DrawWarpedDecal(Decal* decal, const std::array<v_2d<float>, 4>& pos, const Pixel& tint) {
     DrawWarpedDecal(decal, pos.data(), tint);
 }
 
 void Lumenforge::DrawPartialWarpedDecal(Decal* decal, const v_2d<float>* pos, const v_2d<float>& source_pos,
                                         const v_2d<float>& source_size, const Pixel& tint) {
+    if (!HasPicture(decal)) return;
     float q[4];
     if (!WarpFactors(pos, q)) return;
     DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
@@ -329,11 +347,6 @@ void Lumenforge::DrawPartialWarpedDecal(Decal* decal, const v_2d<float>* pos, co
     const v_2d<float> uvtl = source_pos * decal->vUVScale;
     SetWarpedQuad(*di, pos, q, uvtl, uvtl + source_size * decal->vUVScale, vInvScreenSize);
     SetTint(di->tint, tint);
-}
-
-void Lumenforge::DrawPartialWarpedDecal(Decal* decal, const v_2d<float> (&pos)[4], const v_2d<float>& source_pos,
-                                        const v_2d<float>& source_size, const Pixel& tint) {
-    DrawPartialWarpedDecal(decal, &pos[0], source_pos, source_size, tint);
 }
 
 void Lumenforge::DrawPartialWarpedDecal(Decal* decal, const std::array<v_2d<float>, 4>& pos,

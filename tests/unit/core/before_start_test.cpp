@@ -234,14 +234,10 @@ const Case kCases[] = {
          e.DrawRotatedDecal({5, 5}, &decal, 1.0f, {2, 2});
          e.DrawPartialRotatedDecal({5, 5}, &decal, 1.0f, {1, 1}, {0, 0}, {2, 2});
          const std::array<v_2d<float>, 4> quad{kQuad[0], kQuad[1], kQuad[2], kQuad[3]};
-         // A plain array matches the pointer form as well as the array form.
-         using WarpRef = void (quor::Lumenforge::*)(quor::Decal*, const v_2d<float>(&)[4], const Pixel&);
-         using PartialWarpRef = void (quor::Lumenforge::*)(quor::Decal*, const v_2d<float>(&)[4],
-                                                           const v_2d<float>&, const v_2d<float>&, const Pixel&);
-         (e.*WarpRef(&quor::Lumenforge::DrawWarpedDecal))(&decal, kQuad, quor::WHITE);
+         e.DrawWarpedDecal(&decal, kQuad);
          e.DrawWarpedDecal(&decal, &kQuad[0]);
          e.DrawWarpedDecal(&decal, quad);
-         (e.*PartialWarpRef(&quor::Lumenforge::DrawPartialWarpedDecal))(&decal, kQuad, {0, 0}, {2, 2}, quor::WHITE);
+         e.DrawPartialWarpedDecal(&decal, kQuad, {0, 0}, {2, 2});
          e.DrawPartialWarpedDecal(&decal, &kQuad[0], {0, 0}, {2, 2});
          e.DrawPartialWarpedDecal(&decal, quad, {0, 0}, {2, 2});
          EXPECT_TRUE(e.vLayers.empty());
@@ -258,8 +254,12 @@ const Case kCases[] = {
          e.SetDrawTarget(uint8_t(0), true);
          EXPECT_EQ(e.GetDrawTarget(), nullptr);
          e.SetDrawTarget(&s.target);
-         e.SetDrawTarget(nullptr); // no layer 0 to go back to: the target stays
-         EXPECT_EQ(e.GetDrawTarget(), &s.target);
+         // No layer 0 to go back to: no target at all, so drawing cannot reach
+         // a sprite the program may have let go.
+         e.SetDrawTarget(nullptr);
+         EXPECT_EQ(e.GetDrawTarget(), nullptr);
+         e.FillRect(0, 0, 40, 24, quor::RED);
+         EXPECT_TRUE(AllOf(s.target, quor::BLACK));
          e.adv_ManualRenderEnable(true);
          e.adv_FlushLayer(0);
          e.adv_FlushLayerDecals(0);

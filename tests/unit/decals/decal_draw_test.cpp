@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -319,6 +320,79 @@ TEST_F(DecalDraw, InstancesGoToTheTargetLayer) {
     e.DrawStringDecal({0, 0}, "ab");
     EXPECT_TRUE(Queue(0).empty());
     EXPECT_EQ(Queue(1).size(), 3u);
+}
+
+// A renderable whose load failed, or that was never loaded, hands out a null
+// decal; a decal can also be made of an empty sprite or of no sprite. None has
+// a picture: every call that draws a decal's picture queues nothing for them
+// (and reads nothing of them). The polygon calls keep their meaning of null,
+// plain colours, and draw nothing for a decal without a picture.
+TEST_F(DecalDraw, DecalsWithoutAPictureDrawNothing) {
+    quor::Renderable failed, never;
+    ASSERT_NE(failed.Load("no/such/picture.png"), quor::OK);
+    quor::Sprite emptySprite;
+    quor::Decal ofEmpty(&emptySprite), ofNothing(nullptr);
+    struct Bad {
+        const char* name;
+        quor::Decal* decal;
+    };
+    const Bad bad[] = {{"failed load", failed.Decal()}, {"never loaded", never.Decal()},
+                       {"empty sprite", &ofEmpty}, {"no sprite", &ofNothing}};
+
+    const vf quad[4] = {{1, 1}, {1, 9}, {9, 9}, {9, 1}};
+    const vf* const quadPtr = quad;
+    const std::array<vf, 4> quadArr{quad[0], quad[1], quad[2], quad[3]};
+    const std::vector<vf> pos{{0, 0}, {10, 0}, {0, 10}}, uv{{0, 0}, {1, 0}, {0, 1}};
+    const std::vector<float> w{1, 1, 1};
+    const std::vector<Pixel> cols{quor::RED, quor::GREEN, quor::BLUE};
+    using Call = std::function<void(quor::Decal*)>;
+    struct Op {
+        const char* name;
+        bool plainWhenNull;  // null means plain colours for this call
+        Call draw;
+    };
+    const Op ops[] = {
+        {"DrawDecal", false, [&](quor::Decal* d) { e.DrawDecal({10, 10}, d); }},
+        {"DrawPartialDecal", false, [&](quor::Decal* d) { e.DrawPartialDecal({10, 10}, d, {0, 0}, {4, 4}); }},
+        {"DrawPartialDecal sized", false,
+         [&](quor::Decal* d) { e.DrawPartialDecal({10, 10}, {8, 8}, d, {0, 0}, {4, 4}); }},
+        {"DrawRotatedDecal", false, [&](quor::Decal* d) { e.DrawRotatedDecal({10, 10}, d, 0.5f, {2, 2}); }},
+        {"DrawPartialRotatedDecal", false,
+         [&](quor::Decal* d) { e.DrawPartialRotatedDecal({10, 10}, d, 0.5f, {2, 2}, {0, 0}, {4, 4}); }},
+        {"DrawWarpedDecal array", false, [&](quor::Decal* d) { e.DrawWarpedDecal(d, quad); }},
+        {"DrawWarpedDecal pointer", false, [&](quor::Decal* d) { e.DrawWarpedDecal(d, quadPtr); }},
+        {"DrawWarpedDecal std::array", false, [&](quor::Decal* d) { e.DrawWarpedDecal(d, quadArr); }},
+        {"DrawPartialWarpedDecal array", false,
+         [&](quor::Decal* d) { e.DrawPartialWarpedDecal(d, quad, {0, 0}, {4, 4}); }},
+        {"DrawPartialWarpedDecal pointer", false,
+         [&](quor::Decal* d) { e.DrawPartialWarpedDecal(d, quadPtr, {0, 0}, {4, 4}); }},
+        {"DrawPartialWarpedDecal std::array", false,
+         [&](quor::Decal* d) { e.DrawPartialWarpedDecal(d, quadArr, {0, 0}, {4, 4}); }},
+        {"DrawExplicitDecal", true, [&](quor::Decal* d) { e.DrawExplicitDecal(d, pos.data(), uv.data(), cols.data(), 3); }},
+        {"DrawPolygonDecal tint", true, [&](quor::Decal* d) { e.DrawPolygonDecal(d, pos, uv); }},
+        {"DrawPolygonDecal tints", true, [&](quor::Decal* d) { e.DrawPolygonDecal(d, pos, uv, cols); }},
+        {"DrawPolygonDecal colours", true, [&](quor::Decal* d) { e.DrawPolygonDecal(d, pos, uv, cols, quor::WHITE); }},
+        {"DrawPolygonDecal w", true, [&](quor::Decal* d) { e.DrawPolygonDecal(d, pos, w, uv); }},
+        {"DrawPolygonDecal w colours", true,
+         [&](quor::Decal* d) { e.DrawPolygonDecal(d, pos, w, uv, cols, quor::WHITE); }},
+    };
+    for (const Op& op : ops) {
+        for (const Bad& b : bad) {
+            SCOPED_TRACE(std::string(op.name) + " with " + b.name);
+            Queue().clear();
+            op.draw(b.decal);
+            if (op.plainWhenNull && b.decal == nullptr) {
+                ASSERT_EQ(Queue().size(), 1u);
+                EXPECT_EQ(Queue()[0].decal, nullptr);
+            } else {
+                EXPECT_TRUE(Queue().empty());
+            }
+        }
+        // The same call with a decal that has a picture queues it.
+        Queue().clear();
+        op.draw(sprite16.Decal());
+        EXPECT_EQ(Queue().size(), 1u) << op.name;
+    }
 }
 
 // An engine before start-up has no layers: every operation queues nothing.
