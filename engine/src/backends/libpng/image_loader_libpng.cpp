@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <istream>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include <png.h>
@@ -63,6 +64,7 @@ struct PngReadJob {
     size_t rowBytes = 0;
     png_uint_32 rowsRead = 0;
     char message[160] = {}; // libpng's last error, kept for the reason
+    bool sideOverLimit = false; // libpng warned that the header's side is over its limit
 };
 
 struct PngWriteJob {
@@ -86,6 +88,15 @@ template <class Job> [[noreturn]] void OnPngError(png_structp png, png_const_cha
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
+
+// libpng refuses a header it finds too large with a general "Invalid IHDR
+// data" error; the warning before it says which limit was passed.
+void OnPngReadWarning(png_structp png, png_const_charp msg) {
+    auto* job = static_cast<PngReadJob*>(png_get_error_ptr(png));
+    const std::string_view m = msg != nullptr ? msg : "";
+    if (job != nullptr && (m.find("exceeds user limit") != m.npos || m.find("too large") != m.npos))
+        job->sideOverLimit = true;
+}
 
 bool SourceAtEnd(const PngReadJob& job) {
     if (job.file != nullptr) return std::feof(job.file) != 0;
@@ -213,6 +224,11 @@ std::string Dimensions(const PngReadJob& job) {
 // The cause of a libpng error, in the words of the reason.
 std::string DecodeCause(const PngReadJob& job) {
     const std::string msg = job.message;
+    // The header's sides are kept before they are checked.
+    const png_uint_32 w = png_get_image_width(job.png, job.info), h = png_get_image_height(job.png, job.info);
+    if (job.sideOverLimit && w != 0 && h != 0)
+        return "too large (" + std::to_string(w) + " x " + std::to_string(h) + " pixels, over " +
+               std::to_string(nPngMaxSide) + " pixels a side)";
     if (msg.find("exceeds user limit") != std::string::npos ||
         msg.find("too large for this architecture") != std::string::npos)
         return "too large (over " + std::to_string(nPngMaxSide) + " pixels a side)";
@@ -231,7 +247,7 @@ ResultCode Decode(Sprite* spr, PngReadJob& job, const char* what, const std::str
         return FAIL;
     };
     job.sprite = spr;
-    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, OnPngError<PngReadJob>, OnPngWarning);
+    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, OnPngError<PngReadJob>, OnPngReadWarning);
     if (job.png == nullptr) return fail("out of memory");
     job.info = png_create_info_struct(job.png);
     if (job.info == nullptr) return fail("out of memory");

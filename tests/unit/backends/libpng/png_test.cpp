@@ -117,15 +117,18 @@ TEST_F(PngFiles, HostileHeadersFailBeforeAllocating) {
     const struct {
         const char* name;
         uint32_t width, height;
+        const char* cause;  // the start of the reason after the file's name
     } cases[] = {
-        {"million_square", 1000000, 1000000},
-        {"side_over_limit", 40000, 1},
-        {"over_pixel_cap", 8193, 8193},
-        {"wide_over_pixel_cap", 32768, 2049},
+        // Sides over the decoder's own limit, refused while it reads the header.
+        {"million_square", 1000000, 1000000, "too large (1000000 x 1000000 pixels"},
+        {"side_over_limit", 40000, 1, "too large (40000 x 1 pixels"},
+        {"largest_sides", 65535, 65535, "too large (65535 x 65535 pixels"},
+        {"over_pixel_cap", 8193, 8193, "too large (8193 x 8193 pixels"},
+        {"wide_over_pixel_cap", 32768, 2049, "too large (32768 x 2049 pixels"},
         // Within the cap, but a few dozen bytes cannot hold that much image.
-        {"at_pixel_cap", 8192, 8192},
-        {"wide_at_pixel_cap", 32768, 2048},
-        {"one_long_row", 32768, 1},
+        {"at_pixel_cap", 8192, 8192, "truncated"},
+        {"wide_at_pixel_cap", 32768, 2048, "truncated"},
+        {"one_long_row", 32768, 1, "truncated"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +139,8 @@ TEST_F(PngFiles, HostileHeadersFailBeforeAllocating) {
         EXPECT_EQ(s.LoadFromFile(path), quor::FAIL);
         EXPECT_LT(lftest::LargestAllocation(), size_t(1) << 20);
         ExpectEmpty(s);
+        EXPECT_NE(quor::GetLastFileError().find(path + "\": " + c.cause), std::string::npos)
+            << quor::GetLastFileError();
     }
 }
 
