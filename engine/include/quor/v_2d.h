@@ -84,11 +84,35 @@ inline constexpr v_2d<int> operator-(const v_2d<int>& a, const v_2d<int>& b) { r
 ///@}
 
 /// @name Mixed operators
-/// Any float operand makes the result a float vector.
+/// Any float operand makes the result a float vector. There is no int-with-int
+/// `+`: `vi + vi` goes through the mixed sum and gives a float vector, and so
+/// does `2 * vi`; a float holds every int only up to 2^24 (16,777,216), so
+/// beyond that such a result is no longer exact. Convert back with v_2d<int>(v).
+/// An int vector times or over a `double` stays an int vector, truncating the
+/// scalar, as it always has; a `float` scalar gives a float vector.
 ///@{
 inline constexpr v_2d<float> operator/(float s, const v_2d<int>& b) { return {s / float(b.x), s / float(b.y)}; } ///< (s/b.x, s/b.y).
 inline constexpr v_2d<float> operator+(const v_2d<int>& a, const v_2d<float>& b) { return {float(a.x) + b.x, float(a.y) + b.y}; } ///< Sum.
 inline constexpr v_2d<float> operator*(const v_2d<float>& a, const v_2d<int>& b) { return {a.x * float(b.x), a.y * float(b.y)}; } ///< (a.x*b.x, a.y*b.y).
+inline constexpr v_2d<float> operator-(const v_2d<int>& a, const v_2d<float>& b) { return {float(a.x) - b.x, float(a.y) - b.y}; } ///< Difference.
+inline constexpr v_2d<float> operator-(const v_2d<float>& a, const v_2d<int>& b) { return {a.x - float(b.x), a.y - float(b.y)}; } ///< Difference.
+inline constexpr v_2d<float> operator*(const v_2d<int>& a, const v_2d<float>& b) { return {float(a.x) * b.x, float(a.y) * b.y}; } ///< (a.x*b.x, a.y*b.y).
+inline constexpr v_2d<float> operator/(const v_2d<int>& a, const v_2d<float>& b) { return {float(a.x) / b.x, float(a.y) / b.y}; } ///< (a.x/b.x, a.y/b.y).
+inline constexpr v_2d<float> operator/(const v_2d<float>& a, const v_2d<int>& b) { return {a.x / float(b.x), a.y / float(b.y)}; } ///< (a.x/b.x, a.y/b.y).
+// The scalar forms are templates taking exactly float (or int), so that the
+// int vector's `* double` and `/ double`, which meet no template, keep their type.
+/// Scaled by a float: a float vector.
+template <class F> requires std::is_same_v<F, float>
+inline constexpr v_2d<float> operator*(const v_2d<int>& a, F s) { return {float(a.x) * s, float(a.y) * s}; }
+/// Divided by a float: a float vector.
+template <class F> requires std::is_same_v<F, float>
+inline constexpr v_2d<float> operator/(const v_2d<int>& a, F s) { return {float(a.x) / s, float(a.y) / s}; }
+/// A float vector scaled by an int.
+template <class I> requires std::is_same_v<I, int>
+inline constexpr v_2d<float> operator*(const v_2d<float>& a, I s) { return {a.x * float(s), a.y * float(s)}; }
+/// A float vector divided by an int.
+template <class I> requires std::is_same_v<I, int>
+inline constexpr v_2d<float> operator/(const v_2d<float>& a, I s) { return {a.x / float(s), a.y / float(s)}; }
 ///@}
 
 /// @name Float vector operators
@@ -127,12 +151,12 @@ inline constexpr v_2d<int>& operator*=(v_2d<int>& a, int s) { a.x *= s; a.y *= s
 inline constexpr v_2d<int>& operator/=(v_2d<int>& a, int s) { a.x /= s; a.y /= s; return a; } ///< Divides by s, truncating.
 // A float vector added into an int one would be truncated on every step, so
 // those do not compile; convert on purpose with v_2d<int>(v) if that is meant.
-v_2d<int>& operator+=(v_2d<int>& a, const v_2d<float>& b) = delete;
-v_2d<int>& operator-=(v_2d<int>& a, const v_2d<float>& b) = delete;
-v_2d<int>& operator*=(v_2d<int>& a, const v_2d<float>& b) = delete;
-v_2d<int>& operator/=(v_2d<int>& a, const v_2d<float>& b) = delete;
-v_2d<int>& operator*=(v_2d<int>& a, float s) = delete;
-v_2d<int>& operator/=(v_2d<int>& a, float s) = delete;
+v_2d<int>& operator+=(v_2d<int>& a, const v_2d<float>& b) = delete; ///< Does not compile: would truncate b.
+v_2d<int>& operator-=(v_2d<int>& a, const v_2d<float>& b) = delete; ///< Does not compile: would truncate b.
+v_2d<int>& operator*=(v_2d<int>& a, const v_2d<float>& b) = delete; ///< Does not compile: would truncate the product.
+v_2d<int>& operator/=(v_2d<int>& a, const v_2d<float>& b) = delete; ///< Does not compile: would truncate the quotient.
+v_2d<int>& operator*=(v_2d<int>& a, float s) = delete; ///< Does not compile: would truncate the product.
+v_2d<int>& operator/=(v_2d<int>& a, float s) = delete; ///< Does not compile: would truncate the quotient.
 
 inline constexpr v_2d<float>& operator+=(v_2d<float>& a, const v_2d<float>& b) { a.x += b.x; a.y += b.y; return a; } ///< Adds b.
 inline constexpr v_2d<float>& operator-=(v_2d<float>& a, const v_2d<float>& b) { a.x -= b.x; a.y -= b.y; return a; } ///< Subtracts b.

@@ -93,16 +93,23 @@ LF_TYPE(MulEq, vf, double, vf);
 
 // Some that did not compile and still do not (ambiguous, or no operator).
 LF_TYPE(Add, vi, int, Invalid);
-LF_TYPE(Sub, vi, vf, Invalid);
-LF_TYPE(Sub, vf, vi, Invalid);
-LF_TYPE(Mul, vi, vf, Invalid);
-LF_TYPE(Mul, vi, float, Invalid);
-LF_TYPE(Mul, vf, int, Invalid);
+LF_TYPE(Add, vf, int, Invalid);
 LF_TYPE(Eq, vi, vf, Invalid);
 LF_TYPE(Eq, vf, vi, Invalid);
 LF_TYPE(Ne, vf, vi, Invalid);
 
 // The additions.
+// Mixed vector and scalar operators that were ambiguous: a float operand gives
+// a float vector.
+LF_TYPE(Sub, vi, vf, vf);
+LF_TYPE(Sub, vf, vi, vf);
+LF_TYPE(Mul, vi, vf, vf);
+LF_TYPE(Div, vi, vf, vf);
+LF_TYPE(Div, vf, vi, vf);
+LF_TYPE(Mul, vi, float, vf);
+LF_TYPE(Div, vi, float, vf);
+LF_TYPE(Mul, vf, int, vf);
+LF_TYPE(Div, vf, int, vf);
 LF_TYPE(Eq, vi, vi, bool);
 LF_TYPE(Eq, vf, vf, bool);
 LF_TYPE(Ne, vf, vf, bool);
@@ -140,6 +147,18 @@ static_assert(std::is_same_v<decltype(vf().lerp(vf(), 0.5)), vf>);
 static_assert(std::is_same_v<decltype(vf().floor()), vf> && std::is_same_v<decltype(vf().ceil()), vf>);
 static_assert(std::is_convertible_v<vi, vf> && std::is_convertible_v<vf, vi>);
 static_assert(!std::is_convertible_v<int, vi> && !std::is_convertible_v<float, vf>);
+
+// Their values, and that the old mixed ones keep theirs (`vi * double`
+// truncates the scalar; `vi + vi` and `2 * vi` are float vectors, exact to 2^24).
+static_assert(vi(3, -4) * 1.5f == vf(4.5f, -6.0f) && vi(3, -4) / 2.0f == vf(1.5f, -2.0f));
+static_assert(vi(3, -4) - vf(0.5f, 0.5f) == vf(2.5f, -4.5f) && vf(0.5f, 0.5f) - vi(3, -4) == vf(-2.5f, 4.5f));
+static_assert(vi(3, -4) * vf(0.5f, 2.0f) == vf(1.5f, -8.0f) && vi(3, -4) / vf(2.0f, 0.5f) == vf(1.5f, -8.0f));
+static_assert(vf(3.0f, -4.0f) / vi(2, 8) == vf(1.5f, -0.5f));
+static_assert(vf(1.5f, 2.0f) * 2 == vf(3.0f, 4.0f) && vf(3.0f, 1.0f) / 2 == vf(1.5f, 0.5f));
+constexpr double kOneAndAHalf = 1.5;
+static_assert(vi(3, -4) * kOneAndAHalf == vi(3, -4) && vi(3, -4) / kOneAndAHalf == vi(3, -4));
+static_assert(vi(3, 4) + vi(1, 2) == vf(4.0f, 6.0f) && 2 * vi(3, 4) == vf(6.0f, 8.0f));
+static_assert(vi(16777217, 0) + vi(0, 0) == vf(16777216.0f, 0.0f));
 
 // The motion line of a first program compiles, in float.
 static_assert([] {
