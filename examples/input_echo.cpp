@@ -6,11 +6,14 @@
 //   pos X Y                     pointer in screen pixels
 //   focus 1|0
 //
-// "ready" comes first, once the first frame runs. Escape quits.
+// "ready" comes first, once the first frame runs. Escape quits; like every
+// example it also takes LF_EXAMPLE_SHOT and LF_EXAMPLE_QUIT (example_shot.h).
 
 #include <iostream>
 
 #include <quor/lumenforge.h>
+
+#include "example_shot.h"
 
 class InputEcho : public quor::Lumenforge {
 public:
@@ -52,6 +55,7 @@ private:
         if (b.bReleased) Say(what, index, "released");
     }
 
+    examples::ShotOnRequest shot;
     bool first = true;
     bool lastFocus = false;
     quor::v_2d<int> lastPos{-1, -1};

@@ -14,7 +14,7 @@ public:
 private:
     examples::ShotOnRequest shot;
     quor::Renderable ring;
-    std::string sStatus = "I: save picture  F12: screenshot";
+    std::string sStatus = "I: picture  F12: screenshot";  // fits the 256-pixel line
     bool bWaiting = false;
 
     bool OnUserCreate() override {
