@@ -164,7 +164,8 @@ bool ResourcePack::LoadPack(const std::string& sFile, const std::string& sKey) {
             !reader.U32(entry.nFileOffset))
             return fail(damaged);
         if (uint64_t(entry.nFileOffset) + uint64_t(entry.nFileSize) > uint64_t(length))
-            return fail("truncated or damaged (a stored file lies past the end of the pack)");
+            // Under a wrong key the offsets read as noise, and most of them lie out there.
+            return fail("truncated, damaged or wrong key (a stored file lies past the end of the pack)");
         entries[path] = entry;
     }
     // A table we wrote ends exactly at its last entry; anything else means a

@@ -305,12 +305,17 @@ TEST_F(Pack, WrongKeyFailsAndAddsNothing) {
     ASSERT_TRUE(source.AddFile("a.png"));
     ASSERT_TRUE(source.SavePack("k.pak", "right key"));
 
-    quor::ResourcePack pack;
-    pack.mapEntries["kept"] = {1, 2};
-    EXPECT_FALSE(pack.LoadPack("k.pak", "wrong key"));
-    EXPECT_FALSE(pack.Loaded());
-    ASSERT_EQ(pack.mapEntries.size(), 1u);
-    EXPECT_EQ(pack.mapEntries.count("kept"), 1u);
+    // Whatever part of the table the wrong key spoils, the reason names the key.
+    for (const char* key : {"wrong key", "", "right kez", "r", "a key much longer than the table of contents"}) {
+        SCOPED_TRACE(key);
+        quor::ResourcePack pack;
+        pack.mapEntries["kept"] = {1, 2};
+        EXPECT_FALSE(pack.LoadPack("k.pak", key));
+        EXPECT_FALSE(pack.Loaded());
+        ASSERT_EQ(pack.mapEntries.size(), 1u);
+        EXPECT_EQ(pack.mapEntries.count("kept"), 1u);
+        EXPECT_NE(quor::GetLastFileError().find("wrong key"), std::string::npos) << quor::GetLastFileError();
+    }
 }
 
 TEST_F(Pack, LoadMergesIntoEntriesAlreadyKnown) {
