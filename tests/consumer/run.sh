@@ -44,10 +44,12 @@ case "$mode" in
     done
     pc="$(dirname "$(find "$work/root" -name lumenforge.pc)")"
     flags="$(PKG_CONFIG_PATH="$pc" pkg-config --cflags --libs lumenforge)"
+    # The language level comes from the .pc file too, as the README's command relies on.
+    case " $flags " in *" -std=c++20 "*) ;; *) echo "lumenforge.pc does not ask for C++20: $flags" >&2; exit 1 ;; esac
     # shellcheck disable=SC2086
-    g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror "$here/main.cpp" -o "$work/consumer" $flags
+    g++ -Wall -Wextra -Wpedantic -Werror "$here/main.cpp" -o "$work/consumer" $flags
     # shellcheck disable=SC2086
-    g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror "$here/game.cpp" -o "$work/first_game" $flags
+    g++ -Wall -Wextra -Wpedantic -Werror "$here/game.cpp" -o "$work/first_game" $flags
     check_consumer "$work/consumer"
     exit 0
     ;;
