@@ -12,8 +12,8 @@ class ResourcePack;
 
 /// Reads and writes image files for sprites. The engine constructor installs
 /// the PNG one in Sprite::loader; programs normally go through
-/// Sprite::LoadFromFile, and save a sprite with
-/// `quor::Sprite::loader->SaveImageResource(&sprite, "out.png")`.
+/// Sprite::LoadFromFile, and save a sprite with `sprite.SaveToFile("out.png")`
+/// (or `quor::Sprite::loader->SaveImageResource(&sprite, "out.png")`).
 class ImageLoader {
 public:
     virtual ~ImageLoader() = default;

@@ -53,6 +53,12 @@ public:
     /// GetLastFileError() says why.
     /// Compare with `!= quor::OK`. Needs no window: it works before Start too.
     [[nodiscard]] ResultCode LoadFromFile(const std::string& sImageFile, ResourcePack* pack = nullptr);
+    /// Writes the sprite to a PNG file (8-bit RGBA) through Sprite::loader.
+    /// Needs no engine object: in a tool program without one, the first call
+    /// installs the loader an engine would (and LoadFromFile works from then
+    /// on). OK; FAIL for an empty sprite or a file that cannot be written, with
+    /// GetLastFileError() saying why; a failed write leaves no partial file.
+    [[nodiscard]] ResultCode SaveToFile(const std::string& sImageFile) const;
 
     /// Sets the size, keeping the existing pixels in their linear order (so a
     /// new width shears the picture) and filling new ones with opaque black.
@@ -126,9 +132,9 @@ public:
     std::vector<Pixel> pixels; ///< width * height pixels, row by row from the top: (x, y) is [y * width + x].
     Mode sampleMode = NORMAL;  ///< What reads outside the image return.
 
-    /// The image loader every LoadFromFile uses; the engine constructor
-    /// installs the PNG one and it lives until the process ends. Do not replace
-    /// it while a load runs.
+    /// The image loader every LoadFromFile and SaveToFile uses; the engine
+    /// constructor (or the first SaveToFile) installs the PNG one and it lives
+    /// until the process ends. Do not replace it while a load runs.
     static std::unique_ptr<ImageLoader> loader;
 };
 

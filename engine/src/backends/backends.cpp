@@ -1,5 +1,7 @@
 #include "backends/backends.h"
 
+#include <mutex>
+
 #include "backends/headless/platform_headless.h"
 #include "backends/headless/renderer_headless.h"
 #include "backends/libpng/image_loader_libpng.h"
@@ -98,6 +100,13 @@ void Install(Lumenforge* lmf, const Entry& entry) {
     pInstalledSet = &entry;
     if (entry.kind == Kind::Native) pInstalledRenderer = &renderers[0];
     audioDevice = makeOrNull(entry.fnAudioDevice);
+}
+
+void InstallImageLoaderIfNone() {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    if (Sprite::loader) return;
+    if (const Entry* native = Find(Kind::Native)) Sprite::loader = native->fnImageLoader();
 }
 
 void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Renderer> r) {

@@ -68,4 +68,8 @@ void Install(Lumenforge* lmf, const Entry& entry);
 // Such a set has no audio device: it runs silent.
 void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Renderer> r);
 
+// Installs the native set's image loader when there is none yet, for a
+// program that saves pictures without ever making an engine object.
+void InstallImageLoaderIfNone();
+
 } // namespace quor::backends

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "backends/backends.h"
 #include "quor/image_loader.h"
 #include "resources/file_error.h"
 
@@ -38,6 +39,16 @@ ResultCode Sprite::LoadFromFile(const std::string& sImageFile, ResourcePack* pac
         return FAIL;
     }
     return loader->LoadImageResource(this, sImageFile, pack);
+}
+
+ResultCode Sprite::SaveToFile(const std::string& sImageFile) const {
+    backends::InstallImageLoaderIfNone();
+    if (!loader) {
+        SetFileError("cannot save image", sImageFile, "no image writer is built in");
+        return FAIL;
+    }
+    // The writer only reads the sprite.
+    return loader->SaveImageResource(const_cast<Sprite*>(this), sImageFile);
 }
 
 void Sprite::SetSize(int32_t w, int32_t h) {

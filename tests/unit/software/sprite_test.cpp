@@ -4,11 +4,14 @@
 #include <quor/sprite.h>
 
 #include "backends/libpng/image_loader_libpng.h"
+#include "scratch_path.h"
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -213,6 +216,38 @@ TEST(SpriteLoading, MissingFileEmptiesTheSprite) {
     Sprite constructed("/nonexistent/dir/none.png", nullptr);
     EXPECT_EQ(constructed.Size().x, 0);
     EXPECT_TRUE(constructed.pixels.empty());
+}
+
+// A tool program saves a picture with no engine object: the first save
+// installs the image loader, and what it wrote loads back the same.
+TEST(SpriteLoading, SaveToFileNeedsNoEngine) {
+    Sprite::loader.reset();
+    const std::string file = lftest::ScratchPath("saved.png");
+    Sprite s(3, 2);
+    s.SetPixel(0, 0, quor::RED);
+    s.SetPixel(2, 1, Pixel(1, 2, 3, 4));
+    ASSERT_EQ(s.SaveToFile(file), quor::OK) << quor::GetLastFileError();
+    ASSERT_NE(Sprite::loader, nullptr);
+    Sprite back;
+    ASSERT_EQ(back.LoadFromFile(file), quor::OK);
+    EXPECT_EQ(back.pixels, s.pixels);
+    std::remove(file.c_str());
+
+    const struct {
+        const char* name;
+        Sprite sprite;
+        std::string file;
+        const char* cause;
+    } failures[] = {
+        {"empty sprite", Sprite(), file, "holds no image"},
+        {"missing folder", Sprite(2, 2), "/nonexistent/dir/out.png", "cannot save image"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(f.sprite.SaveToFile(f.file), quor::FAIL);
+        EXPECT_NE(quor::GetLastFileError().find(f.cause), std::string::npos) << quor::GetLastFileError();
+        EXPECT_NE(quor::GetLastFileError().find(f.file), std::string::npos);
+    }
 }
 
 } // namespace
