@@ -66,6 +66,12 @@ public:
     quor::ResultCode SetWindowSize(const quor::v_2d<int>&, const quor::v_2d<int>&) override {
         return Log("SetWindowSize", quor::OK);
     }
+    quor::ResultCode SetWindowIcon(const quor::Sprite& icon) override {
+        return Log("SetWindowIcon " + std::to_string(icon.width) + "x" + std::to_string(icon.height), quor::OK);
+    }
+    quor::ResultCode SetFullScreen(bool bFullScreen) override {
+        return Log(bFullScreen ? "SetFullScreen 1" : "SetFullScreen 0", quor::OK);
+    }
     quor::ResultCode StartSystemEventLoop() override { return Log("StartSystemEventLoop", quor::OK); }
     quor::ResultCode HandleSystemEvent() override {
         ++frames;
@@ -79,7 +85,7 @@ public:
 private:
     std::mutex mtx;
 
-    quor::ResultCode Log(const char* name, quor::ResultCode r) {
+    quor::ResultCode Log(const std::string& name, quor::ResultCode r) {
         {
             std::lock_guard<std::mutex> lock(mtx);
             calls.push_back(name);

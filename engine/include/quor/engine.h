@@ -185,6 +185,29 @@ public:
     /// Asks the platform to show or hide the window frame. Accepted and ignored
     /// on Linux: OK, nothing changes. FAIL with no platform.
     [[nodiscard]] ResultCode ShowWindowFrame(bool bShowFrame = true);
+    /// Sets the window title to sTitle, in place of the engine's name and
+    /// sAppName. The frame rate still follows it (" - FPS: 60") unless
+    /// ShowFrameRateInTitle(false). Before Start it is shown when the window
+    /// opens; after, at once. Engine thread once started.
+    void SetWindowTitle(const std::string& sTitle);
+    /// Ends the window title with the frame rate (true, the default) or not.
+    /// Shown with the next title change or the next once-a-second report.
+    void ShowFrameRateInTitle(bool bShow);
+    /// Gives the window an icon: a copy of the sprite's pixels (transparent
+    /// ones stay transparent; the desktop scales it, 32 x 32 or 64 x 64 suit
+    /// most). Before Start it is given when the window opens. FAIL for an empty
+    /// sprite, or when the window system refuses it; headless runs accept and
+    /// ignore it.
+    [[nodiscard]] ResultCode SetWindowIcon(const Sprite& icon);
+    /// Switches between a window and full screen while the program runs (before
+    /// Start, as Construct's full_screen). The new window size arrives as a
+    /// resize, and the screen keeps its letterboxed fit (or, with
+    /// screen_follows_window, takes the new size). With a window manager it is
+    /// asked to do it; without one the window covers the screen itself. FAIL
+    /// when the window system cannot; headless runs accept and ignore it.
+    [[nodiscard]] ResultCode SetFullScreen(bool bFullScreen);
+    /// The window is full screen, as last asked for by Construct or SetFullScreen.
+    bool IsFullScreen() const;
 
     // ---- Layers and draw targets ----
     /// Adds a screen-sized layer, hidden and not dirty, and returns its index.
@@ -658,6 +681,19 @@ protected:
     int32_t nFrameCount = 0;
     /// The window title of the last frame-rate report; kept so its storage is reused.
     std::string sTitleText;
+    /// The program's own window title (SetWindowTitle).
+    std::string sWindowTitle;
+    /// SetWindowTitle was called: sWindowTitle replaces the engine's name and sAppName.
+    bool bOwnTitle = false;
+    /// The window title ends with the frame rate.
+    bool bTitleFrameRate = true;
+    /// The window icon asked for (a copy); empty for none.
+    Sprite sprWindowIcon;
+    /// Builds the window title into sTitleText: the program's title or the
+    /// engine's name and sAppName, then the frame rate when shown and known.
+    void quor_ComposeTitle(uint32_t nFramesPerSecond);
+    /// The window exists: window requests go to the platform at once.
+    bool quor_WindowOpen() const;
     /// Layer pictures are not uploaded while set.
     bool bTextureTransferSuspended = false;
     /// The built-in font's sprite and decal.

@@ -9,6 +9,7 @@
 namespace quor {
 
 class Lumenforge;
+class Sprite;
 
 /// The window system behind the engine: the window, the graphics set-up and
 /// events. Programs do not call it; the engine does, and a replacement back end
@@ -42,6 +43,19 @@ public:
     [[nodiscard]] virtual ResultCode ShowWindowFrame(bool bShowFrame = true) = 0;
     /// Moves and resizes the window; accepted and ignored on Linux.
     [[nodiscard]] virtual ResultCode SetWindowSize(const v_2d<int>& vPos, const v_2d<int>& vSize) = 0;
+    /// Sets the window's icon from a sprite's pixels (the desktop scales it).
+    /// Accepted and ignored unless a back end overrides it.
+    [[nodiscard]] virtual ResultCode SetWindowIcon(const Sprite& icon) {
+        (void)icon;
+        return OK;
+    }
+    /// Switches the window between windowed and full screen; the new size
+    /// reaches the engine as the window's ordinary resize event. Accepted and
+    /// ignored unless a back end overrides it.
+    [[nodiscard]] virtual ResultCode SetFullScreen(bool bFullScreen) {
+        (void)bFullScreen;
+        return OK;
+    }
     /// Called on the starting thread once the engine thread runs; does nothing
     /// on Linux, where events are handled once per frame by HandleSystemEvent.
     [[nodiscard]] virtual ResultCode StartSystemEventLoop() = 0;

@@ -33,8 +33,6 @@ void ApplyEdges(HWButton* state, bool* oldState, const bool* newState, size_t co
     }
 }
 
-constexpr const char* sTitleBanner = "Lumenforge - ";
-
 } // namespace
 
 void Lumenforge::quor_CoreUpdate() {
@@ -136,10 +134,7 @@ void Lumenforge::quor_CoreUpdate() {
     if (fFpsTimer >= 1.0f) {
         nFPS = uint32_t(nFrameCount);
         fFpsTimer -= 1.0f;
-        sTitleText.assign(sTitleBanner);
-        sTitleText += sAppName;
-        sTitleText += " - FPS: ";
-        sTitleText += std::to_string(nFrameCount);
+        quor_ComposeTitle(uint32_t(nFrameCount));
         (void)platform->SetWindowTitle(sTitleText);
         nFrameCount = 0;
     }

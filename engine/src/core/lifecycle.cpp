@@ -59,6 +59,12 @@ ResultCode Lumenforge::Start() {
     if (platform->ApplicationStartUp() != OK) return FAIL;
     if (platform->CreateWindowPane({30, 30}, vWindowSize, bFullScreen) != OK) return FAIL;
     quor_UpdateWindowSize(vWindowSize.x, vWindowSize.y);
+    // What the program asked of its window before there was one.
+    if (bOwnTitle) {
+        quor_ComposeTitle(0);
+        (void)platform->SetWindowTitle(sTitleText);
+    }
+    if (!sprWindowIcon.pixels.empty()) (void)platform->SetWindowIcon(sprWindowIcon);
 
     // quor_PrepareEngine always adds a layer once graphics exist, so a layer
     // count that did not grow means the engine never got to run. Read only

@@ -287,6 +287,59 @@ TEST_F(FrameLoop, TitleReportsTheRateOnTheFirstFrameThenOnceASecond) {
     EXPECT_GE(e.GetElapsedTime(), 1.1f);
 }
 
+TEST_F(FrameLoop, ProgramsOwnTitleKeepsTheRateUnlessTurnedOff) {
+    e.sAppName = "Wildroam";
+    // A title is the text, then " - FPS: " and a count when the rate is shown.
+    auto expectTitle = [](const std::string& title, const std::string& text, bool rate) {
+        if (!rate) {
+            EXPECT_EQ(title, text);
+            return;
+        }
+        const std::string prefix = text + " - FPS: ";
+        ASSERT_EQ(title.rfind(prefix, 0), 0u) << title;
+        EXPECT_EQ(title.find_first_not_of("0123456789", prefix.size()), std::string::npos) << title;
+    };
+    const struct {
+        const char* title;  // null: none set yet
+        bool rate;
+        const char* text;
+    } cases[] = {
+        {nullptr, false, "Lumenforge - Wildroam"},
+        {"Meadow Run", true, "Meadow Run"},
+        {"Meadow Run", false, "Meadow Run"},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        e.quor_CoreUpdate();  // a frame, so the rate is known
+        f.platform->titles.clear();
+        e.ShowFrameRateInTitle(c.rate);
+        if (c.title) {  // shown at once
+            e.SetWindowTitle(c.title);
+            ASSERT_EQ(f.platform->titles.size(), 1u);
+            expectTitle(f.platform->titles[0], c.text, c.rate);
+        }
+        // and at the next once-a-second report
+        e.tpFramePrev = std::chrono::system_clock::now() - std::chrono::milliseconds(1100);
+        e.quor_CoreUpdate();
+        ASSERT_FALSE(f.platform->titles.empty());
+        expectTitle(f.platform->titles.back(), c.text, c.rate);
+    }
+}
+
+TEST_F(FrameLoop, IconAndFullScreenGoToThePlatformWhileTheWindowIsOpen) {
+    quor::Sprite icon(4, 2);
+    EXPECT_EQ(e.SetWindowIcon(icon), quor::OK);
+    EXPECT_EQ(e.SetWindowIcon(quor::Sprite()), quor::FAIL);
+    EXPECT_FALSE(e.IsFullScreen());
+    EXPECT_EQ(e.SetFullScreen(true), quor::OK);
+    EXPECT_TRUE(e.IsFullScreen());
+    EXPECT_EQ(e.SetFullScreen(false), quor::OK);
+    EXPECT_FALSE(e.IsFullScreen());
+    EXPECT_EQ(f.platform->calls,
+              (std::vector<std::string>{"SetWindowIcon 4x2", "SetFullScreen 1", "SetFullScreen 0"}));
+}
+
 TEST_F(FrameLoop, SuspendedTimeGivesTheApplicationZeroAndFreezesTheTitle) {
     e.quor_CoreUpdate(); // the first frame always reports
     e.bConsoleSuspendTime = true;

@@ -9,12 +9,14 @@
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include "backends/backends.h"
 #include "backends/x11/x11_events.h"
 #include "quor/engine.h"
 #include "quor/renderer.h"
+#include "quor/sprite.h"
 
 namespace quor {
 
@@ -106,6 +108,7 @@ ResultCode Platform_Linux::ApplicationCleanUp() {
     ptrDisplay = nullptr;
     ptrVisualInfo = nullptr;
     windowHandle = 0;
+    bSelfFullScreen = false;
     colourMap = 0;
     return OK;
 }
@@ -193,7 +196,85 @@ ResultCode Platform_Linux::CreateWindowPane(const v_2d<int>& vWindowPos, v_2d<in
 }
 
 ResultCode Platform_Linux::SetWindowTitle(const std::string& s) {
+    if (ptrDisplay == nullptr) return FAIL;
     XStoreName(AsDisplay(ptrDisplay), windowHandle, s.c_str());
+    return OK;
+}
+
+ResultCode Platform_Linux::SetWindowIcon(const Sprite& icon) {
+    Display* display = AsDisplay(ptrDisplay);
+    const size_t n = size_t(icon.width) * size_t(icon.height);
+    if (display == nullptr || icon.width <= 0 || icon.height <= 0 || icon.pixels.size() != n) return FAIL;
+    // Width, height, then one ARGB pixel per item; Xlib takes 32-bit items as longs.
+    std::vector<unsigned long> data;
+    data.reserve(2 + n);
+    data.push_back(unsigned(icon.width));
+    data.push_back(unsigned(icon.height));
+    for (const Pixel& p : icon.pixels)
+        data.push_back((unsigned long)p.a << 24 | (unsigned long)p.r << 16 | (unsigned long)p.g << 8 | p.b);
+    XChangeProperty(display, windowHandle, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+    XFlush(display);
+    return OK;
+}
+
+namespace {
+
+// A window manager that follows the desktop conventions names its check
+// window on the root.
+bool WindowManagerRuns(Display* display, Window root) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                          &after, &data) == Success &&
+                       type == XA_WINDOW && count == 1;
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
+} // namespace
+
+ResultCode Platform_Linux::SetFullScreen(bool bFullScreen) {
+    Display* display = AsDisplay(ptrDisplay);
+    if (display == nullptr) return FAIL;
+    const Atom wmState = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom wmFullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    if (WindowManagerRuns(display, windowRoot)) {
+        XEvent xev{};
+        xev.type = ClientMessage;
+        xev.xclient.window = windowHandle;
+        xev.xclient.message_type = wmState;
+        xev.xclient.format = 32;
+        xev.xclient.data.l[0] = bFullScreen ? 1 : 0; // add or remove
+        xev.xclient.data.l[1] = long(wmFullScreen);
+        xev.xclient.data.l[3] = 1; // from an ordinary application
+        XSendEvent(display, windowRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &xev);
+    } else if (bFullScreen) {
+        // Nobody else places the window: cover the screen, remembering where it was.
+        if (!bSelfFullScreen) {
+            XWindowAttributes now{};
+            Window child = 0;
+            XGetWindowAttributes(display, windowHandle, &now);
+            XTranslateCoordinates(display, windowHandle, windowRoot, 0, 0, &vWindowedPos.x, &vWindowedPos.y, &child);
+            vWindowedSize = {now.width, now.height};
+        }
+        XWindowAttributes screen{};
+        XGetWindowAttributes(display, windowRoot, &screen);
+        XChangeProperty(display, windowHandle, wmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&wmFullScreen), 1);
+        XMoveResizeWindow(display, windowHandle, 0, 0, unsigned(screen.width), unsigned(screen.height));
+        bSelfFullScreen = true;
+    } else if (bSelfFullScreen) {
+        XDeleteProperty(display, windowHandle, wmState);
+        XMoveResizeWindow(display, windowHandle, vWindowedPos.x, vWindowedPos.y, unsigned(vWindowedSize.x),
+                          unsigned(vWindowedSize.y));
+        bSelfFullScreen = false;
+    }
+    XFlush(display);
     return OK;
 }
 

@@ -22,6 +22,11 @@ public:
     ResultCode SetWindowTitle(const std::string& s) override;
     ResultCode ShowWindowFrame(bool bShowFrame = true) override;
     ResultCode SetWindowSize(const v_2d<int>& vPos, const v_2d<int>& vSize) override;
+    // _NET_WM_ICON, 32-bit ARGB.
+    ResultCode SetWindowIcon(const Sprite& icon) override;
+    // Asks the window manager through _NET_WM_STATE; with none running, sets
+    // that state and the window's geometry itself.
+    ResultCode SetFullScreen(bool bFullScreen) override;
     ResultCode StartSystemEventLoop() override;
     ResultCode HandleSystemEvent() override;
 
@@ -31,6 +36,9 @@ protected:
     unsigned long windowHandle = 0;  // Window; the renderer reads it through its address
     void* ptrVisualInfo = nullptr;   // XVisualInfo*
     unsigned long colourMap = 0;     // Colormap
+    // Full screen made without a window manager, and the geometry to go back to.
+    bool bSelfFullScreen = false;
+    v_2d<int> vWindowedPos{0, 0}, vWindowedSize{0, 0};
 };
 
 } // namespace quor
