@@ -35,7 +35,7 @@ public:
             // Compare with quor::OK: NO_FILE is -1, so `!result` would read it as success.
             std::puts(lmf->GetScreenshotResult() == quor::OK ? "screenshot saved" : "screenshot failed");
             std::fflush(stdout);
-            if (bQuit) lmf->quor_Terminate();
+            if (bQuit) lmf->RequestStop();
         }
     }
 

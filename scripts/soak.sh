@@ -34,6 +34,7 @@ game="${LF_BINARY_DIR:-$root/build/test}/game/wildroam"
 [ -x "$game" ] || { echo "soak: no game at $game (build it first)" >&2; exit 2; }
 
 source "$root/tests/tools/xvfb-session.sh"
+source "$root/tests/e2e/lib/wildroam_session.sh"
 
 log="$(mktemp -d)"
 pid=""
@@ -65,10 +66,7 @@ rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null; }
 alive() { ! _lf_ended "$pid"; }
 
 cd "$root"
-"$game" >"$log/out" 2>"$log/err" &
-pid=$!
-window="$(lf_find_window '^Lumenforge - Wildroam - FPS: [0-9]+$')" || fail "the game's window did not appear"
-lf_focus "$window" || fail "could not focus the game's window"
+lf_start_wildroam "$game" "$log/out" "$log/err" || fail "the game's window did not appear or took no focus"
 # One line per rewrite of the title, even when the text stays the same.
 xprop -spy -id "$window" WM_NAME >"$log/titles" 2>/dev/null &
 spy=$!
@@ -116,11 +114,8 @@ while [ "$SECONDS" -lt "$end" ]; do
 done
 
 alive || fail "the game died at the end"
-xdotool keydown Escape
 status=0
-lf_wait_exit 30 "$pid" || status=$?
-pid=""
-xdotool keyup Escape 2>/dev/null || true
+lf_quit_wildroam || status=$?
 [ "$status" -ne 124 ] || fail "the game did not quit on Escape"
 [ "$status" -eq 0 ] || fail "the game ended with status $status after Escape"
 

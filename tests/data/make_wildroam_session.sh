@@ -16,10 +16,7 @@ source "$root/tests/tools/xvfb-session.sh"
 source "$root/tests/e2e/lib/wildroam_session.sh"
 
 cd "$root"
-"$build/game/wildroam-record" "$here/wildroam_session.rec" >"$here/wildroam_session.out" &
-pid=$!
-window="$(lf_find_window '^Lumenforge - Wildroam - FPS: [0-9]+$')"
-lf_focus "$window"
+lf_start_wildroam "$build/game/wildroam-record" "$here/wildroam_session.out" /dev/stderr "$here/wildroam_session.rec"
 lf_play_wildroam "$window" long
 lf_wait_exit 30 "$pid"
 echo "recorded $(stat -c %s "$here/wildroam_session.rec") bytes"

@@ -11,14 +11,11 @@ game="$LF_BINARY_DIR/game/wildroam"
 xshot="$LF_BINARY_DIR/tests/tools/xshot"
 xclose="$LF_BINARY_DIR/tests/tools/xclose"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
+source "$LF_SOURCE_DIR/tests/e2e/lib/wildroam_session.sh"
 
 mkdir "$work/empty"
 cd "$work/empty"
-"$game" >"$out" 2>"$work/err" &
-pid=$!
-
-window="$(lf_find_window '^Lumenforge - Wildroam - FPS: [0-9]+$')" || fail "no window titled with the game's name and frame rate"
-lf_focus "$window" || fail "could not focus the window"
+lf_start_wildroam "$game" "$out" "$err" || fail "the game's window did not appear or took no focus"
 
 # Blank tiles: nothing but black, sampled all over the 1024 x 960 window.
 points=()

@@ -9,6 +9,7 @@ source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 game="$LF_BINARY_DIR/game/wildroam"
 xshot="$LF_BINARY_DIR/tests/tools/xshot"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
+source "$LF_SOURCE_DIR/tests/e2e/lib/wildroam_session.sh"
 
 lf_on_fail() {
     if [ -n "${window:-}" ] && "$xshot" -w "$window" -o "$LF_BINARY_DIR/game_play_failure.png" 2>/dev/null; then
@@ -93,11 +94,7 @@ shows() { # NAME: the window shows the region as expected
 differs() { ! shows "$1"; }
 
 cd "$LF_SOURCE_DIR"
-"$game" >"$out" 2>"$err" &
-pid=$!
-
-window="$(lf_find_window '^Lumenforge - Wildroam - FPS: [0-9]+$')" || fail "no window titled with the game's name and frame rate"
-lf_focus "$window" || fail "could not focus the window"
+lf_start_wildroam "$game" "$out" "$err" || fail "the game's window did not appear or took no focus"
 lf_wait 60 shows start || {
     diff "$work/start.want" "$work/start.got" | head -n 10 >&2 || true
     fail "the first picture does not match the sheets"
@@ -128,11 +125,8 @@ lf_wait 20 shows caught || fail "the caught creature should leave (1, 1)"
 caught_written() { printf '(1, 1)\n!' | cmp -s - "$out"; }
 lf_wait 20 caught_written || fail "the catch's '!' was not written out while the game ran"
 
-xdotool keydown Escape
 status=0
-lf_wait_exit 30 "$pid" || status=$?
-pid=""
-xdotool keyup Escape 2>/dev/null || true
+lf_quit_wildroam || status=$?
 [ "$status" -eq 0 ] || fail "Escape ended the game with status $status"
 
 # Exactly one report, then "!" with no newline.

@@ -14,10 +14,7 @@ replay="$LF_BINARY_DIR/game/wildroam-replay"
 session="$work/session.rec"
 
 cd "$LF_SOURCE_DIR"
-"$record" "$session" >"$out" 2>"$err" &
-pid=$!
-window="$(lf_find_window '^Lumenforge - Wildroam - FPS: [0-9]+$')" || fail "no game window"
-lf_focus "$window" || fail "could not focus the window"
+lf_start_wildroam "$record" "$out" "$err" "$session" || fail "the game's window did not appear or took no focus"
 lf_play_wildroam "$window"
 status=0
 lf_wait_exit 30 "$pid" || status=$?

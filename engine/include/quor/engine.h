@@ -44,7 +44,7 @@ constexpr int32_t nTabSizeInSpaces = 4;
 /// `!= quor::OK`: NO_FILE is negative, so `!result` would miss it.
 //
 // Where the members are implemented (under engine/src/):
-//   constructor, Construct, Start, SetScreenSize, EngineThread,
+//   constructor, Construct, Start, RequestStop, SetScreenSize, EngineThread,
 //   quor_PrepareEngine, default callbacks ............... core/lifecycle.cpp
 //   quor_CoreUpdate: one frame, events to present;
 //   where a frame is composed (layers, then decals) ....... core/frame_loop.cpp
@@ -128,6 +128,11 @@ public:
     /// no graphics device, the window could not be cleaned up, or a recording or
     /// replay could not be completed; the reason is printed on stderr.
     [[nodiscard]] ResultCode Start();
+    /// Asks the engine to stop after the current frame, for code outside
+    /// OnUserUpdate (an extension, another thread); inside it, returning false
+    /// stays the way to stop. OnUserDestroy is then asked as for any stop. Any
+    /// thread; does nothing before Start.
+    void RequestStop();
     /// Resizes the logical screen at run time: every layer is re-made at w x h
     /// (their pictures are lost) and the draw target goes back to layer 0. Engine
     /// thread only.
@@ -236,14 +241,12 @@ public:
     /// Shifts a layer's picture, in texture units: 1 is the whole width or
     /// height of the layer. Unknown indices are ignored.
     void SetLayerOffset(uint8_t layer, const v_2d<float>& offset);
-    /// Shifts a layer's picture, in texture units: 1 is the whole width or
-    /// height of the layer. Unknown indices are ignored.
+    /// Same as the v_2d form, with the offset given as x and y.
     void SetLayerOffset(uint8_t layer, float x, float y);
     /// Sets the part of a layer's texture that fills the screen: 1 all of it,
     /// 0.5 half of it shown twice as large. Unknown indices are ignored.
     void SetLayerScale(uint8_t layer, const v_2d<float>& scale);
-    /// Sets the part of a layer's texture that fills the screen: 1 all of it,
-    /// 0.5 half of it shown twice as large. Unknown indices are ignored.
+    /// Same as the v_2d form, with the scale given as x and y.
     void SetLayerScale(uint8_t layer, float x, float y);
     /// Multiplies a layer's picture by tint when it is drawn. Unknown indices
     /// are ignored.
@@ -305,13 +308,14 @@ public:
     void FillRect(int32_t x, int32_t y, int32_t w, int32_t h, Pixel p = WHITE);
     /// Fills the size block whose top-left is pos, clipped to the draw target.
     void FillRect(const v_2d<int>& pos, const v_2d<int>& size, Pixel p = WHITE);
-    /// Draws a triangle outline.
+    /// Draws a triangle outline: the three sides between (x1, y1), (x2, y2)
+    /// and (x3, y3), each as DrawLine draws it.
     void DrawTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, Pixel p = WHITE);
-    /// Draws a triangle outline.
+    /// Same as the integer form, with the corners given as pos1, pos2 and pos3.
     void DrawTriangle(const v_2d<int>& pos1, const v_2d<int>& pos2, const v_2d<int>& pos3, Pixel p = WHITE);
-    /// Draws a filled triangle.
+    /// Draws a filled triangle with corners (x1, y1), (x2, y2) and (x3, y3).
     void FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, Pixel p = WHITE);
-    /// Draws a filled triangle.
+    /// Same as the integer form, with the corners given as pos1, pos2 and pos3.
     void FillTriangle(const v_2d<int>& pos1, const v_2d<int>& pos2, const v_2d<int>& pos3, Pixel p = WHITE);
 
     // ---- Sprite blitting ----
@@ -818,8 +822,6 @@ protected:
     /// How the frame cap waits; empty means std::this_thread::sleep_for. Tests
     /// replace it to see the wait asked for without waiting.
     std::function<void(std::chrono::nanoseconds)> fnFrameSleep;
-
-private:
 
 public:
     // ==== Not for applications. Called by the engine itself (EngineThread,

@@ -23,7 +23,7 @@ public:
     ResourceBuffer(std::ifstream& ifs, uint32_t offset, uint32_t size);
     /// Takes over the bytes and the read position; other is left empty.
     ResourceBuffer(ResourceBuffer&& other) noexcept;
-    /// Takes over the bytes and the read position; other is left empty.
+    /// Same as the move constructor, dropping what this buffer held.
     ResourceBuffer& operator=(ResourceBuffer&& other) noexcept;
     ResourceBuffer(const ResourceBuffer&) = delete;
     ResourceBuffer& operator=(const ResourceBuffer&) = delete;

@@ -68,7 +68,7 @@ public:
     v_2d<int> Size() const { return {width, height}; }
     /// The first pixel of width * height, row by row; null for an empty sprite.
     Pixel* GetData() { return pixels.empty() ? nullptr : pixels.data(); }
-    /// The first pixel of width * height, row by row; null for an empty sprite.
+    /// Same as GetData(), for a const sprite.
     const Pixel* GetData() const { return pixels.empty() ? nullptr : pixels.data(); }
     /// Sets what reads outside the image return.
     void SetSampleMode(Mode mode = NORMAL) { sampleMode = mode; }

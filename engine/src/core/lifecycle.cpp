@@ -141,7 +141,8 @@ void Lumenforge::OnTextEntryComplete(const std::string&) {}
 bool Lumenforge::OnConsoleCommand(const std::string&) { return false; }
 
 void Lumenforge::quor_Reanimate() { bAtomActive = true; }
-void Lumenforge::quor_Terminate() { bAtomActive = false; }
+void Lumenforge::RequestStop() { bAtomActive = false; }
+void Lumenforge::quor_Terminate() { RequestStop(); }
 bool Lumenforge::quor_IsRunning() { return bAtomActive; }
 
 } // namespace quor

@@ -234,21 +234,45 @@ bool Lumenforge::ClipLineToScreen(v_2d<int>& in_p1, v_2d<int>& in_p2) {
 
 // ---- Circles ----
 
-void Lumenforge::DrawCircle(int32_t x, int32_t y, int32_t radius, Pixel p, uint8_t mask) {
-    const int64_t tw = pDrawTarget ? pDrawTarget->width : 0;
-    const int64_t th = pDrawTarget ? pDrawTarget->height : 0;
-    if (radius < 0 || x < -radius || y < -radius || int64_t(x) - tw > radius || int64_t(y) - th > radius) return;
+namespace {
 
+// Whether a circle of this radius about (x, y) can reach a target of tw x th.
+bool CircleReaches(int32_t x, int32_t y, int32_t radius, const Sprite* target) {
+    const int64_t tw = target ? target->width : 0;
+    const int64_t th = target ? target->height : 0;
+    return !(radius < 0 || x < -radius || y < -radius || int64_t(x) - tw > radius || int64_t(y) - th > radius);
+}
+
+// The midpoint walk of one octant of a circle of radius > 0, from the top
+// (0, radius) to the diagonal: at(x0, y0, inward) at each point, inward when
+// the next step also moves y0 in.
+template <class AtFn>
+void WalkOctant(int32_t radius, AtFn&& at) {
+    int32_t x0 = 0, y0 = radius;
+    int64_t d = 3 - 2 * int64_t(radius);
+    while (y0 >= x0) {
+        at(x0, y0, d >= 0);
+        if (d < 0) {
+            d += 4 * int64_t(x0) + 6;
+            x0++;
+        } else {
+            d += 4 * (int64_t(x0) - int64_t(y0)) + 10;
+            x0++;
+            y0--;
+        }
+    }
+}
+
+} // namespace
+
+void Lumenforge::DrawCircle(int32_t x, int32_t y, int32_t radius, Pixel p, uint8_t mask) {
+    if (!CircleReaches(x, y, radius, pDrawTarget)) return;
     quor_PixelSink().Run([&](const auto& out) {
         if (radius == 0) {
             out.Plot(x, y, p);
             return;
         }
-
-        int32_t x0 = 0, y0 = radius;
-        int64_t d = 3 - 2 * int64_t(radius);
-
-        while (y0 >= x0) {
+        WalkOctant(radius, [&](int32_t x0, int32_t y0, bool) {
             // Points shared by two octants belong to the first of the pair.
             if (mask & 0x01) out.Plot(x + x0, y - y0, p);
             if (mask & 0x04) out.Plot(x + y0, y + x0, p);
@@ -260,15 +284,7 @@ void Lumenforge::DrawCircle(int32_t x, int32_t y, int32_t radius, Pixel p, uint8
                 if (mask & 0x20) out.Plot(x - y0, y + x0, p);
                 if (mask & 0x80) out.Plot(x - x0, y - y0, p);
             }
-            if (d < 0) {
-                d += 4 * int64_t(x0) + 6;
-                x0++;
-            } else {
-                d += 4 * (int64_t(x0) - int64_t(y0)) + 10;
-                x0++;
-                y0--;
-            }
-        }
+        });
     });
 }
 
@@ -277,38 +293,22 @@ void Lumenforge::DrawCircle(const v_2d<int>& pos, int32_t radius, Pixel p, uint8
 }
 
 void Lumenforge::FillCircle(int32_t x, int32_t y, int32_t radius, Pixel p) {
-    const int64_t tw = pDrawTarget ? pDrawTarget->width : 0;
-    const int64_t th = pDrawTarget ? pDrawTarget->height : 0;
-    if (radius < 0 || x < -radius || y < -radius || int64_t(x) - tw > radius || int64_t(y) - th > radius) return;
-
+    if (!CircleReaches(x, y, radius, pDrawTarget)) return;
     quor_PixelSink().Run([&](const auto& out) {
         if (radius == 0) {
             out.Plot(x, y, p);
             return;
         }
-
         // Spans may repeat a row; each is written whole before the next, as the
         // per-pixel walk does, so blending modes see the same order.
-        int32_t x0 = 0, y0 = radius;
-        int64_t d = 3 - 2 * int64_t(radius);
-
-        while (y0 >= x0) {
+        WalkOctant(radius, [&](int32_t x0, int32_t y0, bool inward) {
             out.Span(x - y0, x + y0, y - x0, p);
             if (x0 > 0) out.Span(x - y0, x + y0, y + x0, p);
-
-            if (d < 0) {
-                d += 4 * int64_t(x0) + 6;
-                x0++;
-            } else {
-                if (x0 != y0) {
-                    out.Span(x - x0, x + x0, y - y0, p);
-                    out.Span(x - x0, x + x0, y + y0, p);
-                }
-                d += 4 * (int64_t(x0) - int64_t(y0)) + 10;
-                x0++;
-                y0--;
+            if (inward && x0 != y0) {
+                out.Span(x - x0, x + x0, y - y0, p);
+                out.Span(x - x0, x + x0, y + y0, p);
             }
-        }
+        });
     });
 }
 

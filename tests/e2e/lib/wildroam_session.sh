@@ -1,5 +1,17 @@
-# Plays Wildroam through synthetic keys, for the recording tests. Source it
-# after xvfb-session.sh; needs a focused game window.
+# Starts, plays and ends Wildroam in a window, for the game's window tests,
+# its recordings and the soak run. Source it after xvfb-session.sh.
+#
+#   lf_start_wildroam PROGRAM OUT ERR [ARGS..]
+#
+# Starts PROGRAM (the game, or the recording game) from the current folder in
+# the background, its standard output into OUT and error into ERR; sets pid
+# to its process and window to its window, once that is found and focused.
+# Returns 1, saying why on standard error, when it is not.
+#
+#   lf_quit_wildroam
+#
+# Escape, then the game's exit status (124 when it did not end within 30
+# seconds, and was killed); clears pid.
 #
 #   lf_play_wildroam WINDOW [long]
 #
@@ -7,6 +19,30 @@
 # it (Space), sends the new one elsewhere (O), walks into the top and left
 # edges and down into a wall, tries Space at a few places and quits with
 # Escape. "long" adds wandering so the session lasts more than 20 seconds.
+
+lf_start_wildroam() {
+    local program="$1" stdout="$2" stderr="$3"
+    shift 3
+    "$program" "$@" >"$stdout" 2>"$stderr" &
+    pid=$!
+    window="$(lf_find_window '^Lumenforge - Wildroam - FPS: [0-9]+$')" || {
+        echo "no window titled with the game's name and frame rate" >&2
+        return 1
+    }
+    lf_focus "$window" || {
+        echo "could not focus the game's window" >&2
+        return 1
+    }
+}
+
+lf_quit_wildroam() {
+    xdotool keydown Escape
+    local status=0
+    lf_wait_exit 30 "$pid" || status=$?
+    pid=""
+    xdotool keyup Escape 2>/dev/null || true
+    return "$status"
+}
 
 lf_key() { # KEY SECONDS: hold KEY, then let go and idle a little
     xdotool keydown "$1" sleep "$2" keyup "$1" sleep 0.25

@@ -146,6 +146,28 @@ TEST_F(LifecycleStart, TerminateDuringEventsFinishesTheFrameThenAsksOnUserDestro
                                 "DisplayFrame", "OnUserDestroy", "ThreadCleanUp"}));
 }
 
+// An extension ends the program after its own work, outside OnUserUpdate.
+class StopAfterFrame : public quor::LMFX {
+public:
+    explicit StopAfterFrame(int last) : quor::LMFX(true), nLast(last) {}
+    void OnAfterUserUpdate(float) override {
+        if (++nFrame == nLast) lmf->RequestStop();
+    }
+
+private:
+    int nLast, nFrame = 0;
+};
+
+TEST_F(LifecycleStart, RequestStopFromAnExtensionEndsAfterThatFrame) {
+    StopAfterFrame stop(3);
+
+    EXPECT_EQ(e->Start(), quor::OK);
+
+    EXPECT_EQ(e->updates, 3);
+    EXPECT_EQ(e->destroys, 1);
+    EXPECT_EQ(Count(Story(journal.Entries()), "DisplayFrame"), 3u);
+}
+
 // CreateGraphics can fail in the platform itself or in the renderer's device.
 struct GraphicsFailure {
     const char* name;
