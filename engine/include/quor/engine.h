@@ -48,6 +48,11 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //   quor_PrepareEngine, default callbacks ............... core/lifecycle.cpp
 //   quor_CoreUpdate: one frame, events to present;
 //   where a frame is composed (layers, then decals) ....... core/frame_loop.cpp
+//   SetFrameRateLimit, GetFrameRateLimit, the frame cap ... core/frame_pacing.cpp
+//   SaveScreenshot, IsScreenshotPending,
+//   GetScreenshotResult ................................... core/screenshot.cpp
+//   SetWindowTitle, ShowFrameRateInTitle, SetWindowIcon,
+//   SetFullScreen, IsFullScreen, the title's frame rate ... core/window.cpp
 //   input, window and viewport queries; quor_Update*,
 //   quor_DropFiles: where platform events become state .... core/input.cpp
 //   layers, draw targets, adv_* ........................... core/layers.cpp
@@ -65,9 +70,11 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //   quor_ConstructFontSheet ............................... text/font.cpp
 //   DrawString*, GetTextSize* ............................. text/text.cpp
 //   text entry and console ................................ text/console.cpp
-//   RecordTo, ReplayFrom .................................. replay/session.cpp
-//   PlaySound, the voice calls, master volume, music ....... sound/engine_sound.cpp
-//   (voices, music streaming and the device: sound/sound_system.cpp)
+//   RecordTo, ReplayFrom; where a recording stores and a
+//   replay checks each frame (pictures, sound calls) ...... replay/session.cpp
+//   PlaySound, the voice calls, master volume, music ...... sound/engine_sound.cpp
+//   (voices, music streaming and the device: sound/sound_system.cpp;
+//   the frame's sound calls, quor_vFrameSoundCalls, are emptied by the frame loop)
 // Which back ends exist and which one is installed: backends/backends.cpp,
 // with quor_ConfigureSystem, UseHeadlessBackend and UseRenderer.
 // A key press enters in backends/x11/platform_linux.cpp (HandleSystemEvent),
