@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "replay_verdict.h"
 #include "wildroam.h"
 
 int main(int argc, char** argv) {
@@ -22,26 +23,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const quor::ResultCode started = game.Start();
-    const quor::ReplayResult& r = game.GetReplayResult();
-    const auto n = [](uint64_t v) { return static_cast<unsigned long long>(v); };
-    if (started == quor::OK && r.AllMatched()) {
-        if (!r.sInterrupted.empty()) {
-            std::fprintf(stderr, "wildroam-replay: %s; its %llu frames (%.1f s of play) replayed, all matched\n",
-                         r.sInterrupted.c_str(), n(r.nFramesReplayed), r.fRecordedTime);
-            return 3;
-        }
-        std::fprintf(stderr, "wildroam-replay: %llu frames (%.1f s of play) replayed, all matched\n",
-                     n(r.nFramesReplayed), r.fRecordedTime);
-        return 0;
-    }
-    if (r.nFirstMismatch == 0 && r.nFirstSoundMismatch != 0) {
-        std::fprintf(stderr, "wildroam-replay: the sound calls of frame %llu differ from the recording (%llu of %llu frames replayed)\n",
-                     n(r.nFirstSoundMismatch), n(r.nFramesReplayed), n(r.nFramesRecorded));
-        return 1;
-    }
-    std::fprintf(stderr, "wildroam-replay: frame %llu differs from the recording (%llu of %llu frames replayed, %llu differ)%s%s%s%s\n",
-                 n(r.nFirstMismatch), n(r.nFramesReplayed), n(r.nFramesRecorded), n(r.nMismatchedFrames),
-                 r.sMismatchDetail.empty() ? "" : "; ", r.sMismatchDetail.c_str(),
-                 r.sMismatchImage.empty() ? "" : "; the layer at that frame: ", r.sMismatchImage.c_str());
-    return 1;
+    const ReplayVerdict verdict = replayVerdict(started, game.GetReplayResult());
+    std::fprintf(stderr, "%s\n", verdict.sLine.c_str());
+    return verdict.nStatus;
 }

@@ -4,10 +4,15 @@
 
 #include "backends/headless/platform_headless.h"
 #include "backends/headless/renderer_headless.h"
+#include "backends/opengl33/renderer_ogl33.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/stb/image_loader_stb.h"
+#include "backends/web/platform_web.h"
+#else
 #include "backends/libpng/image_loader_libpng.h"
 #include "backends/opengl10/renderer_ogl10.h"
-#include "backends/opengl33/renderer_ogl33.h"
 #include "backends/x11/platform_linux.h"
+#endif
 #include "quor/engine.h"
 #include "quor/sprite.h"
 #ifdef LUMENFORGE_SOUND
@@ -48,19 +53,32 @@ constexpr std::unique_ptr<AudioDevice> (*fnHeadlessAudio)() = nullptr;
 constexpr std::unique_ptr<SoundDecoder> (*fnDecoder)() = nullptr;
 #endif
 
-// The first row is the set the engine starts with.
+// The first row is the set the engine starts with. A build has the rows its
+// target can run: the browser has neither X11 nor libpng, and draws with the
+// shader renderer on WebGL 2.
 const Entry table[] = {
+#ifdef __EMSCRIPTEN__
+    {Kind::Browser, &make<Platform, Platform_Web>, &make<Renderer, Renderer_OGL33>,
+     &make<ImageLoader, ImageLoader_STB>, nullptr, nullptr},
+    {Kind::Headless, &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
+     &make<ImageLoader, ImageLoader_STB>, nullptr, nullptr},
+#else
     {Kind::Native, &make<Platform, Platform_Linux>, &make<Renderer, Renderer_OGL10>,
      &make<ImageLoader, ImageLoader_LibPNG>, fnNativeAudio, fnDecoder},
     {Kind::Headless, &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
      &make<ImageLoader, ImageLoader_LibPNG>, fnHeadlessAudio, fnDecoder},
+#endif
 };
 
 // The native set's renderers; the first is the default, and the native row
 // above makes it too.
 const RendererEntry renderers[] = {
+#ifdef __EMSCRIPTEN__
+    {"gl33", &make<Renderer, Renderer_OGL33>, nullptr},
+#else
     {"gl10", &make<Renderer, Renderer_OGL10>, nullptr},
     {"gl33", &make<Renderer, Renderer_OGL33>, "gl10"},
+#endif
 };
 
 // What was installed through the table; null after fakes plugged in.

@@ -25,6 +25,8 @@ enum class Kind {
               // OpenAL output, libsndfile decoder
     Headless, // no X display, no GL, sound rendered in step with the frames
               // into memory: for replays and machines without a screen
+    Browser,  // a page's canvas, the shader renderer on WebGL 2, stb_image loader, no sound yet
+              // (the WebAssembly build)
 };
 
 // One row of the table: how to make each back end of one set.

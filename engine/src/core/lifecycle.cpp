@@ -73,9 +73,16 @@ ResultCode Lumenforge::Start() {
 
     if (pSession) quor_SessionStart();
     bAtomActive = true;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser page has one thread: the engine thread's body runs on this
+    // one, and the platform gives the page its turn once a frame.
+    (void)platform->StartSystemEventLoop();
+    EngineThread();
+#else
     std::thread engine(&Lumenforge::EngineThread, this);
     (void)platform->StartSystemEventLoop();
     engine.join();
+#endif
 
     const bool bEngineRan = vLayers.size() > nLayersBefore;
     const ResultCode cleanUp = platform->ApplicationCleanUp();

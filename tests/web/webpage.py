@@ -1,0 +1,127 @@
+"""The browser tests' harness: the web build served on 127.0.0.1 and Debian's
+Chromium, headless with software WebGL (SwiftShader), driven through
+chromedriver. No network: the browser is kept from calling home.
+
+Environment: LF_SOURCE_DIR (the repository), LF_WEB_DIR (the web build,
+default LF_SOURCE_DIR/build/web)."""
+
+import functools
+import http.server
+import os
+import shutil
+import sys
+import tempfile
+import threading
+import time
+
+SOURCE = os.environ.get("LF_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "../..")))
+WEB = os.environ.get("LF_WEB_DIR", os.path.join(SOURCE, "build", "web"))
+SKIP = 77  # CTest's skip code
+
+
+def skip(reason):
+    print("skipped: " + reason)
+    sys.exit(SKIP)
+
+
+def fail(message):
+    print("FAILED: " + message)
+    sys.exit(1)
+
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.support.ui import WebDriverWait
+except ImportError:
+    skip("python3-selenium is not installed")
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    """The build folder at /, the committed recordings at /data/."""
+
+    def translate_path(self, path):
+        path = path.split("?", 1)[0]
+        if path.startswith("/data/"):
+            return os.path.join(SOURCE, "tests", "data", os.path.basename(path))
+        return super().translate_path(path)
+
+    def log_message(self, *args):
+        pass
+
+
+class Page:
+    """A server and a browser, both ended by close()."""
+
+    def __init__(self, chromium_args=()):
+        for f in ("wildroam.html", "wildroam.js", "wildroam.wasm", "wildroam.data"):
+            if not os.path.isfile(os.path.join(WEB, f)):
+                skip("no web build at %s (bash scripts/web.sh --build-only)" % WEB)
+        for tool in ("/usr/bin/chromium", "/usr/bin/chromedriver"):
+            if not os.path.exists(tool):
+                skip(tool + " is not installed")
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=WEB))
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        self.profile = tempfile.mkdtemp(prefix="lf_chromium_")
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for a in ("--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                  "--no-sandbox", "--disable-background-networking", "--disable-component-update",
+                  "--disable-sync", "--no-first-run", "--disable-default-apps", "--force-color-profile=srgb",
+                  "--force-device-scale-factor=1", "--window-size=1280,1100",
+                  "--user-data-dir=" + self.profile) + tuple(chromium_args):
+            options.add_argument(a)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        try:
+            self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        except Exception:
+            self.server.shutdown()
+            shutil.rmtree(self.profile, ignore_errors=True)
+            raise
+
+    def open(self, query="", before=None):
+        """Loads wildroam.html?query; `before` is script run before the page's own."""
+        if before:
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before})
+        self.driver.get(self.base + "wildroam.html" + query)
+
+    def text(self, element_id):
+        return self.driver.find_element(By.ID, element_id).text
+
+    def wait(self, what, condition, timeout=120):
+        try:
+            return WebDriverWait(self.driver, timeout, poll_frequency=0.2).until(lambda d: condition())
+        except Exception:
+            fail("waited %d s for %s; status %r, verdict %r, console %r" % (
+                timeout, what, self.text("status"), self.text("verdict"), self.console()[-5:]))
+
+    def console(self):
+        """Console lines so far (each call returns the new ones only)."""
+        return [e["message"] for e in self.driver.get_log("browser")]
+
+    def close(self):
+        try:
+            self.driver.quit()
+        finally:
+            self.server.shutdown()
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def run(test):
+    """Runs test(page_factory), closing every page it opened."""
+    pages = []
+
+    def factory(*args, **kwargs):
+        p = Page(*args, **kwargs)
+        pages.append(p)
+        return p
+
+    started = time.time()
+    try:
+        test(factory)
+    finally:
+        for p in pages:
+            p.close()
+    print("passed in %.1f s" % (time.time() - started))
