@@ -129,10 +129,12 @@ ResultCode Renderer_OGL33::CreateDevice(std::vector<void*> params, bool /*bFullS
     api.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                             reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
     for (GLuint i = 0; i < 3; ++i) api.EnableVertexAttribArray(i);
+#if defined(GL_PRIMITIVE_RESTART)
     if (api.PrimitiveRestartIndex != nullptr) {
         api.Enable(GL_PRIMITIVE_RESTART);
         api.PrimitiveRestartIndex(kRestart);
     }
+#endif
 
     // Texture 0 draws the vertex colours alone, as an unbound texture does in
     // the fixed-function pipeline: a white texel multiplies them by one.

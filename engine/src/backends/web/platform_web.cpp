@@ -19,7 +19,9 @@ constexpr const char* kCanvas = "#canvas";
 // Gives the page its turn: until its next animation frame, or only until the
 // events already queued have run (a message posted to ourselves comes after
 // them and, unlike a timer, is never held back).
+// Module.lfFrames counts the turns (one a frame) for whoever times the page.
 EM_ASYNC_JS(void, lf_web_yield, (int paced), {
+    Module.lfFrames = (Module.lfFrames | 0) + 1;
     if (paced) {
         await new Promise(resolve => requestAnimationFrame(() => resolve()));
         return;
