@@ -2,8 +2,9 @@
 # Installs what is missing, builds, and runs every test: the plain build with
 # the unit, window (Xvfb) and game tests and two minutes of random play
 # (scripts/soak.sh); the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer; and the engine lifecycle tests under
-# ThreadSanitizer; then the fuzz targets, briefly (scripts/fuzz.sh).
+# UndefinedBehaviorSanitizer; the browser build in headless Chromium; and the
+# engine lifecycle tests under ThreadSanitizer; then the fuzz targets, briefly
+# (scripts/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -17,8 +18,10 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j "$jobs"
 # Reference docs: any Doxygen warning (an undocumented public declaration too) fails.
 cmake --build build/test --target docs
-ctest --test-dir build/test --output-on-failure -LE xvfb -j "$jobs"
+ctest --test-dir build/test --output-on-failure -LE 'xvfb|^web$' -j "$jobs"
 ctest --test-dir build/test --output-on-failure -L xvfb
+# The browser build (once, into build/web) and its tests in headless Chromium.
+ctest --test-dir build/test --output-on-failure -L '^web$'
 
 echo "== soak: two minutes of play =="
 LF_BINARY_DIR="$root/build/test" bash scripts/soak.sh 2

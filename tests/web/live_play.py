@@ -66,9 +66,6 @@ def test(page):
     # Facing the creature's tile: Space prints it and catches.
     ActionChains(p.driver).key_down("a").pause(0.15).key_up("a").key_down(" ").pause(0.15).key_up(" ").perform()
     p.wait("the printed tile", lambda: p.text("output").startswith("(1, 1)"), timeout=60)
-    shot = os.environ.get("LF_WEB_SCREENSHOT")
-    if shot:
-        p.driver.save_screenshot(shot)
 
 
 webpage.run(test)

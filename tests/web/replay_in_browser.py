@@ -18,6 +18,9 @@ def test(page):
     if printed != expected:
         webpage.fail("the page printed %r, the session %r" % (printed[:200], expected[:200]))
     print(verdict)
+    # The README's picture of the page: LF_WEB_SCREENSHOT=docs/web.png.
+    if os.environ.get("LF_WEB_SCREENSHOT"):
+        p.driver.save_screenshot(os.environ["LF_WEB_SCREENSHOT"])
 
 
 webpage.run(test)
