@@ -854,6 +854,9 @@ public:
     /// its storage) before the event step; a recording stores it and a replay
     /// compares it.
     std::vector<uint8_t> quor_vFrameSoundCalls;
+    /// Engine-internal: voices, music and the audio device behind the sound
+    /// calls; the tests and benchmarks reach the rendered samples through it.
+    SoundSystem* quor_GetSoundSystem();
     /// Engine-internal: builds the font and the text-entry key table.
     void quor_ConstructFontSheet();
     /// Engine-internal: marks the engine running again.

@@ -133,10 +133,10 @@ uint32_t AudioDevice_OpenAL::CreateSource() {
     PlaceAtSide(ids[1], 1.0f);
     for (uint32_t i = 0; i < vPairs.size(); ++i)
         if (vPairs[i].nLeft == 0) {
-            vPairs[i] = Pair{ids[0], ids[1], false, {}};
+            vPairs[i] = Pair{ids[0], ids[1], false, {}, {}};
             return i + 1;
         }
-    vPairs.push_back(Pair{ids[0], ids[1], false, {}});
+    vPairs.push_back(Pair{ids[0], ids[1], false, {}, {}});
     return uint32_t(vPairs.size());
 }
 
@@ -192,6 +192,7 @@ void AudioDevice_OpenAL::Apply(uint32_t nSource, const SourceSettings& s) {
     Pair* p = Get(nSource);
     if (p == nullptr) return;
     // Both sides change in the same mixing step.
+    p->settings = s;
     if (fnDefer != nullptr) reinterpret_cast<LPALDEFERUPDATESSOFT>(fnDefer)();
     SetGains(*p, s);
     for (ALuint id : {p->nLeft, p->nRight}) {
@@ -260,6 +261,8 @@ bool AudioDevice_OpenAL::Queue(uint32_t nSource, const int16_t* pSamples, uint32
     if (nChannels == 2 && !p->bStereo) {
         p->bStereo = true;
         alSourcei(p->nLeft, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+        SetGains(*p, p->settings); // the stereo gain, not the pan law's
+
     }
     alSourceQueueBuffers(p->nLeft, 1, &b);
     if (!p->bStereo) alSourceQueueBuffers(p->nRight, 1, &b);

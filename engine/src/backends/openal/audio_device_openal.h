@@ -50,6 +50,7 @@ private:
         uint32_t nLeft = 0;
         uint32_t nRight = 0;
         bool bStereo = false; // playing stereo samples: one source, direct to the speakers
+        SourceSettings settings; // as last applied
         std::vector<uint32_t> vFreeChunks; // streaming buffers played and taken back
     };
     Pair* Get(uint32_t nSource);
