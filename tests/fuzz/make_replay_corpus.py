@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Writes the seed recordings of fuzz_replay into corpus/replay/: small
-sessions in the recording format (written here independently of the engine's
-writer), and damaged ones."""
+sessions in both recording formats (written here independently of the
+engine's writer), and damaged ones."""
 import os
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "corpus", "replay")
 
-KEYS, BUTTONS, MOUSE, WHEEL, FOCUS, WINDOW, RESIZE, CLOSE, DROP = (1 << i for i in range(9))
+KEYS, BUTTONS, MOUSE, WHEEL, FOCUS, WINDOW, RESIZE, CLOSE, DROP, SOUND, SHAPE = (1 << i for i in range(11))
 
 
 def varint(v):
@@ -32,7 +32,7 @@ def fnv1a(data):
 
 
 def frame(flags=0, keys=(), buttons=0, mouse=(0, 0, 0, 0), wheel=0, focus=0, window=(0,) * 12,
-          drop=None, time=0.016, hash_=0):
+          drop=None, time=0.016, hash_=0, sound=b"", shape=None, changes=None):
     out = bytearray(varint(flags))
     if flags & KEYS:
         out += varint(len(keys)) + bytes(keys)
@@ -51,7 +51,15 @@ def frame(flags=0, keys=(), buttons=0, mouse=(0, 0, 0, 0), wheel=0, focus=0, win
         out += zigzag(x) + zigzag(y) + varint(len(names))
         for n in names:
             out += varint(len(n)) + n
+    if flags & SOUND:
+        out += varint(len(sound)) + sound
+    if flags & SHAPE:
+        out += varint(shape)
     out += struct.pack("<fQ", time, hash_)
+    if changes is not None:  # version 2: (gap, entry) pairs
+        out += varint(len(changes))
+        for gap, entry in changes:
+            out += varint(gap) + struct.pack("<I", entry)
     return bytes(out)
 
 
@@ -59,6 +67,29 @@ def recording(program, frames, version=1, count=None):
     body = b"LMFREC" + struct.pack("<H", version) + varint(len(program)) + program + b"".join(frames)
     body += struct.pack("<Q", len(frames) if count is None else count)
     return body + struct.pack("<Q", fnv1a(body))
+
+
+def recording2(program, blocks, trailer=True):
+    """Version 2: blocks of frames, each with a check chained to the one before."""
+    head = b"LMFREC" + struct.pack("<H", 2) + varint(len(program)) + program
+    check = fnv1a(head)
+    out = head + struct.pack("<Q", check)
+    count = 0
+    for frames in blocks:
+        body = struct.pack("<II", len(frames), sum(len(f) for f in frames)) + b"".join(frames)
+        check = fnv1a_from(check, body)
+        out += body + struct.pack("<Q", check)
+        count += len(frames)
+    if trailer:
+        body = struct.pack("<IQ", 0, count)
+        out += body + struct.pack("<Q", fnv1a_from(check, body))
+    return out
+
+
+def fnv1a_from(h, data):
+    for b in data:
+        h = ((h ^ b) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return h
 
 
 WINDOW_1024 = (1024, 960, 0, 0, 0, 0, 1024, 959, 4, 4, 4, 4)
@@ -79,7 +110,20 @@ SEEDS = {
               drop=(10, 20, [b"/tmp/a.png", b""]), time=0.0, hash_=0xFFFFFFFFFFFFFFFF),
         frame(BUTTONS | CLOSE, buttons=0, time=1e-6),
     ]),
-    "newer_version.rec": recording(b"Wildroam", [frame()], version=2),
+    "newer_version.rec": recording(b"Wildroam", [frame()], version=3),
+    # Version 2: one layer with its pixels changing, then a decal queued and
+    # changed, sound calls, a block boundary, and a run cut before its trailer.
+    "v2_layers_decals_sound.rec": recording2(b"Doodle", [
+        [frame(KEYS | FOCUS | WINDOW | SHAPE, keys=[4], focus=1, window=WINDOW_1024, shape=3,
+               changes=[(0, 0x1111), (0, 0xAAAA)], hash_=1),
+         frame(SOUND, sound=bytes([1, 2, 3]), changes=[(1, 0xBBBB)], hash_=2)],
+        [frame(SHAPE | SOUND, shape=9, sound=b"\x05", changes=[(1, 0xCCCC), (0, 1), (0, 7), (0, 8), (0, 9),
+                                                                 (0, 10), (0, 11), (0, 12)], hash_=3),
+         frame(changes=[(6, 0xDDDD)], hash_=4),
+         frame(CLOSE | SHAPE, shape=3, changes=[(2, 0)], hash_=5)],
+    ]),
+    "v2_interrupted.rec": recording2(b"Wildroam", [[frame(FOCUS, focus=1, changes=[])]], trailer=False),
+    "v2_empty.rec": recording2(b"", []),
 }
 good = SEEDS["walk_and_catch.rec"]
 SEEDS["damaged_checksum.rec"] = good[:-1] + bytes([good[-1] ^ 0xFF])
