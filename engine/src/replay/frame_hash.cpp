@@ -21,35 +21,52 @@ void HashSprite(FrameHash& h, const Sprite* s) {
 
 // ---- The bulk hash ----
 
-typedef uint32_t Lanes __attribute__((vector_size(32)));
+// 128 lanes of 32 bits over 512-byte strides: lane j takes the word at
+// byte 4 j of each stride. Enough lanes in flight that the multiplies
+// overlap instead of waiting on each other. The loop is written for vectors
+// of any width (V, N of them to a stride); every width gives the same hash.
 constexpr uint32_t nLaneFactor = 0x9E3779B1u;
-constexpr size_t nStride = 4 * sizeof(Lanes);
+constexpr size_t nStride = 512;
+constexpr size_t nLanes = nStride / 4;
 
-// Four vectors of lanes in flight, so the multiplies overlap.
-__attribute__((always_inline)) inline uint64_t LaneHash(const uint8_t* p, size_t n) {
-    Lanes a[4];
-    for (uint32_t v = 0; v < 4; ++v)
-        for (uint32_t i = 0; i < 8; ++i) a[v][i] = 0x6A09E667u + 0x3C6EF372u * (8 * v + i);
+template <typename V, size_t N>
+__attribute__((always_inline)) inline uint64_t LaneHashWith(const uint8_t* p, size_t n) {
+    static_assert(sizeof(V) * N == nStride);
+    constexpr size_t nPer = sizeof(V) / 4;
+    V a[N];
+    for (size_t v = 0; v < N; ++v)
+        for (size_t i = 0; i < nPer; ++i) a[v][i] = 0x6A09E667u + 0x3C6EF372u * uint32_t(nPer * v + i);
     size_t at = 0;
     for (; at + nStride <= n; at += nStride) {
-        for (int v = 0; v < 4; ++v) {
-            Lanes w;
-            std::memcpy(&w, p + at + v * sizeof(Lanes), sizeof(Lanes));
-            Lanes x = (a[v] ^ w) * nLaneFactor;
+        for (size_t v = 0; v < N; ++v) {
+            V w;
+            std::memcpy(&w, p + at + v * sizeof(V), sizeof(V));
+            V x = (a[v] ^ w) * nLaneFactor;
             a[v] = x ^ (x >> 15);
         }
     }
+    uint32_t lanes[nLanes];
+    std::memcpy(lanes, a, sizeof(lanes));
     FrameHash h;
-    for (int v = 0; v < 4; ++v)
-        for (int i = 0; i < 8; i += 2) h.Word(uint64_t(a[v][i]) | uint64_t(a[v][i + 1]) << 32);
+    for (size_t j = 0; j < nLanes; j += 2) h.Word(uint64_t(lanes[j]) | uint64_t(lanes[j + 1]) << 32);
     h.Bytes(p + at, n - at);
     h.Word(n);
     return h.Value();
 }
 
+typedef uint32_t Lanes16 __attribute__((vector_size(16)));
+typedef uint32_t Lanes32 __attribute__((vector_size(32)));
+typedef uint32_t Lanes64 __attribute__((vector_size(64)));
+
+inline uint64_t LaneHash(const uint8_t* p, size_t n) { return LaneHashWith<Lanes16, nStride / 16>(p, n); }
+
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2"))) uint64_t LaneHashAvx2(const uint8_t* p, size_t n) { return LaneHash(p, n); }
-__attribute__((target("avx512f"))) uint64_t LaneHashAvx512(const uint8_t* p, size_t n) { return LaneHash(p, n); }
+__attribute__((target("avx2"))) uint64_t LaneHashAvx2(const uint8_t* p, size_t n) {
+    return LaneHashWith<Lanes32, nStride / 32>(p, n);
+}
+__attribute__((target("avx512f"))) uint64_t LaneHashAvx512(const uint8_t* p, size_t n) {
+    return LaneHashWith<Lanes64, nStride / 64>(p, n);
+}
 uint64_t LaneHashPortable(const uint8_t* p, size_t n) { return LaneHash(p, n); }
 
 using LaneLoop = uint64_t (*)(const uint8_t*, size_t);
@@ -72,6 +89,17 @@ uint32_t Fold(uint64_t v) { return uint32_t(v ^ (v >> 32)); }
 uint64_t HashBytes(const void* data, size_t n) {
     static const LaneLoop loop = WidestLaneLoop();
     return loop(static_cast<const uint8_t*>(data), n);
+}
+
+bool HashBytesWithLoop(int nLoop, const void* data, size_t n, uint64_t& nHash) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    if (nLoop == 0) return nHash = LaneHashPortable(p, n), true;
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    __builtin_cpu_init();
+    if (nLoop == 1 && __builtin_cpu_supports("avx2")) return nHash = LaneHashAvx2(p, n), true;
+    if (nLoop == 2 && __builtin_cpu_supports("avx512f")) return nHash = LaneHashAvx512(p, n), true;
+#endif
+    return false;
 }
 
 uint64_t FrameHasher::DecalContent(const Decal* decal, bool bFast) {

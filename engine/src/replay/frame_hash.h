@@ -40,7 +40,7 @@ public:
             Word(w);
         }
         uint64_t tail = 0;
-        std::memcpy(&tail, p + i, n - i);
+        if (n > i) std::memcpy(&tail, p + i, n - i);
         Word(tail);
         Word(n);
     }
@@ -58,11 +58,15 @@ private:
     uint64_t h = 0x6A09E667F3BCC908ull;
 };
 
-// A bulk hash of bytes, as fast as reading them: 32-bit lanes, each step
+// A bulk hash of bytes, about as fast as reading them: 32-bit lanes, each step
 // of a lane a bijection as in FrameHash, so two inputs that differ in one
 // word still always differ; the lanes then go through a FrameHash. Compiled
 // for AVX2 and AVX-512 as well, and the widest loop the CPU runs is used.
 uint64_t HashBytes(const void* data, size_t n);
+// The same through one loop: 0 portable, 1 AVX2, 2 AVX-512. False when this
+// CPU or build has no such loop. For the tests that hold every loop to the
+// same hash.
+bool HashBytesWithLoop(int nLoop, const void* data, size_t n, uint64_t& nHash);
 
 // The entries of a version 2 picture, one list per frame, each entry the
 // low half of a 64-bit hash folded in (or a count), layer after layer in

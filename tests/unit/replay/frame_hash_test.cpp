@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include <quor/lumenforge.h>
@@ -47,9 +49,12 @@ struct Scene {
         layer.vDecalInstances.push_back(di);
     }
 
-    uint64_t Hash() {
+    // Both formats' hashes, side by side: each must see the same changes.
+    std::pair<uint64_t, uint64_t> Hash() {
         quor::FrameHasher hasher;
-        return hasher.Hash(layers, false);
+        std::vector<uint32_t> entries;
+        const uint64_t v2 = hasher.Picture(layers, false, entries);
+        return {hasher.Hash(layers, false), v2};
     }
 };
 
@@ -81,10 +86,11 @@ TEST_F(FrameHashTest, ChangesToWhatIsDrawnChangeTheHash) {
     };
     for (const Case& c : cases) {
         Scene s;
-        const uint64_t before = s.Hash();
+        const auto before = s.Hash();
         EXPECT_EQ(s.Hash(), before) << "hashing twice";
         c.change(s);
-        EXPECT_NE(s.Hash(), before) << c.name;
+        EXPECT_NE(s.Hash().first, before.first) << c.name;
+        EXPECT_NE(s.Hash().second, before.second) << c.name;
     }
 }
 
@@ -108,9 +114,34 @@ TEST_F(FrameHashTest, WhatIsNotDrawnLeavesTheHashAlone) {
     for (const Case& c : cases) {
         Scene s;
         c.before(s);
-        const uint64_t before = s.Hash();
+        const auto before = s.Hash();
         c.change(s);
         EXPECT_EQ(s.Hash(), before) << c.name;
+    }
+}
+
+// The bulk hash is the same whichever loop the CPU runs (a recording made on
+// one machine replays on another), and a change of any single byte, at any
+// place in whole strides or the tail, changes it.
+TEST(HashBytes, EveryLoopGivesTheSameHashAndEveryByteCounts) {
+    std::mt19937 rng(7);
+    for (size_t n : {size_t(0), size_t(1), size_t(511), size_t(512), size_t(513), size_t(4096 + 77), size_t(256 * 240 * 4)}) {
+        std::vector<uint8_t> bytes(n);
+        for (uint8_t& b : bytes) b = uint8_t(rng());
+        const uint64_t want = quor::HashBytes(bytes.data(), n);
+        for (int loop = 0; loop < 3; ++loop) {
+            uint64_t got = 0;
+            if (quor::HashBytesWithLoop(loop, bytes.data(), n, got)) {
+                EXPECT_EQ(got, want) << "loop " << loop << ", " << n << " bytes";
+            }
+        }
+        for (int k = 0; k < 16 && n > 0; ++k) {
+            const size_t at = rng() % n;
+            const uint8_t bit = uint8_t(1u << (rng() % 8));
+            bytes[at] ^= bit;
+            EXPECT_NE(quor::HashBytes(bytes.data(), n), want) << "byte " << at << " of " << n;
+            bytes[at] ^= bit;
+        }
     }
 }
 
