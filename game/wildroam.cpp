@@ -47,6 +47,16 @@ bool Wildroam::OnUserCreate() {
     backgroundSheet = load("./assets/background.png");
     characterSheet = load("./assets/characters.png");
     creatureSheet = load("./assets/tamling/tamling151.png");
+    // Sounds the same way: a missing one is named on stderr and stays silent.
+    auto loadSound = [](quor::Sound& sound, const char* path) {
+        if (sound.LoadFromFile(path) != quor::OK) std::cerr << quor::GetLastFileError() << std::endl;
+    };
+    loadSound(stepSound, "./assets/sounds/step.wav");
+    loadSound(bumpSound, "./assets/sounds/bump.wav");
+    loadSound(catchSound, "./assets/sounds/catch.wav");
+    loadSound(releaseSound, "./assets/sounds/release.wav");
+    SetMusicVolume(0.5f);
+    if (PlayMusic("./assets/sounds/tune.wav", true) != quor::OK) std::cerr << quor::GetLastFileError() << std::endl;
     for (const wchar_t* row : mapRows) worldMap += row;
     return true;
 }
@@ -94,7 +104,10 @@ bool Wildroam::OnUserUpdate(float fElapsedTime) {
         respawnPending = 0;
     }
 
-    if (GetKey(quor::Key::O).bPressed) respawnPending = 1;
+    if (GetKey(quor::Key::O).bPressed) {
+        respawnPending = 1;
+        PlaySound(releaseSound);
+    }
 
     if (IsFocused()) {
         if (GetKey(quor::Key::ESCAPE).bPressed) {
@@ -120,10 +133,19 @@ bool Wildroam::OnUserUpdate(float fElapsedTime) {
                 moveDir = {0, 0};
             }
 
-            // A blocked step still turns the player.
-            if ((moveDir.x != 0 || moveDir.y != 0) && readTile(playerX + moveDir.x, playerY + moveDir.y) == L'.') {
+            // A blocked step still turns the player, and bumps once for as
+            // long as the same way stays blocked.
+            const bool trying = moveDir.x != 0 || moveDir.y != 0;
+            if (trying && readTile(playerX + moveDir.x, playerY + moveDir.y) == L'.') {
                 moving = true;
                 moveTimer = 0.0f;
+                PlaySound(stepSound, 0.8f);
+                bumpedDir = {0, 0};
+            } else if (trying && moveDir != bumpedDir) {
+                PlaySound(bumpSound);
+                bumpedDir = moveDir;
+            } else if (!trying) {
+                bumpedDir = {0, 0};
             }
 
             if (GetKey(quor::Key::SPACE).bPressed) {
@@ -133,6 +155,7 @@ bool Wildroam::OnUserUpdate(float fElapsedTime) {
                 std::cout << "(" << fx << ", " << fy << ")" << std::endl;
                 if (readTile(fx, fy) == L'p') {
                     std::cout << "!" << std::flush;
+                    PlaySound(catchSound);
                     respawnPending = 1;
                 }
             }

@@ -47,6 +47,14 @@ public:
     quor::Sprite* backgroundSheet = nullptr;
     quor::Sprite* characterSheet = nullptr;
     quor::Sprite* creatureSheet = nullptr;
+    // Each stays empty, and plays as silence, when its file cannot be read.
+    quor::Sound stepSound;
+    quor::Sound bumpSound;
+    quor::Sound catchSound;
+    quor::Sound releaseSound;
+    // The blocked direction whose bump has sounded: holding a key against a
+    // wall bumps once, not every frame.
+    quor::v_2d<int> bumpedDir{0, 0};
 
 private:
     void releaseSheets();

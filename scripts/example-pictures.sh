@@ -8,7 +8,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build}")"
-names=(sprites_animation layers_mouse pixel_modes decals console_entry resource_pack screenshot tour)
+names=(sprites_animation layers_mouse pixel_modes decals console_entry resource_pack screenshot tour sound)
 
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" --target "${names[@]}" -j "$(nproc)" >/dev/null
@@ -17,6 +17,11 @@ source "$root/tests/tools/xvfb-session.sh"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"; lf_xvfb_stop' EXIT
 mkdir -p "$root/docs/examples"
+# The sound example plays the game's sounds from ./assets/sounds, here into
+# OpenAL Soft's null output, so its picture is the same with or without a
+# sound card.
+ln -s "$root/assets" "$scratch/assets"
+export ALSOFT_DRIVERS=null
 for name in "${names[@]}"; do
     # Examples write their own files where they run; keep those out of the tree.
     out="$(cd "$scratch" && LF_EXAMPLE_SHOT="$root/docs/examples/$name.png" LF_EXAMPLE_QUIT=1 \

@@ -24,7 +24,11 @@ gallery=(
     "console_entry|Text entry and console|yes|128,100,008080 200,204,000000"
     "resource_pack|Resource pack|yes|20,20,800080 52,20,00FFFF 200,200,000040"
     "screenshot|Saving pictures|no|20,20,800000 40,40,800000 152,56,000080 181,57,FFFF00 200,150,000080"
+    "sound|Sound|no|200,60,000080 238,119,C0C0C0 128,160,000080"
 )
+
+# The sound example plays the game's sounds from ./assets/sounds.
+ln -s "$LF_SOURCE_DIR/assets" "$work/assets"
 
 saved() { grep -qx "screenshot saved" "$out"; }
 

@@ -3,6 +3,7 @@
 # game's title, every tile is blank, the game runs and answers keys, and the
 # window's close button ends it with status 0 (and, in the sanitizer build,
 # with nothing leaked: the sheets it holds are released however it stops).
+# Each missing sheet and sound is named once on stderr.
 set -euo pipefail
 
 source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
@@ -44,5 +45,11 @@ cmp -s <(printf '(1, 2)\n') "$out" || fail "unexpected standard output"
 # One line on stderr for each sheet, naming it and the cause.
 for sheet in ./assets/background.png ./assets/characters.png ./assets/tamling/tamling151.png; do
     grep -qxF "cannot load image \"$sheet\": no such file" "$work/err" || { cat "$work/err" >&2; fail "no line for $sheet on stderr"; }
+done
+# And one for each sound: the game runs on without them, silent.
+for sound in step bump catch release tune; do
+    file="./assets/sounds/$sound.wav"
+    [ "$(grep -cE "^cannot [a-z ]+ \"$file\": no such file\$" "$work/err")" -eq 1 ] ||
+        { cat "$work/err" >&2; fail "not one line for $file on stderr"; }
 done
 echo "game_no_assets: ok"
