@@ -83,7 +83,9 @@ TEST(WildroamReplay, AKeyPressTakenOutIsFoundAtTheFirstFrameWhosePictureChanged)
     for (size_t n = down; n < frames.size() && frames[n].bKeys[quor::D]; ++n) frames[n].bKeys[quor::D] = false;
 
     const std::string edited = lftest::ScratchPath("wildroam_no_step.rec");
-    const std::vector<uint8_t> bytes = quor::EncodeRecording(program, frames);
+    // The edit keeps the file's own format version: its frame hashes are that version's.
+    const uint16_t version = uint16_t(original[6] | original[7] << 8);
+    const std::vector<uint8_t> bytes = quor::EncodeRecording(program, frames, version);
     std::ofstream(edited, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 
     const ReplayRun as = Replay(kSession + ".rec");
