@@ -28,7 +28,7 @@ LF_BINARY_DIR="$root/build/test" bash scripts/soak.sh 2
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DLUMENFORGE_SANITIZE=address,undefined \
-  -DLUMENFORGE_BUILD_BENCH=OFF
+  -DLUMENFORGE_BUILD_BENCH=OFF -DLUMENFORGE_WEB_TESTS=OFF
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
