@@ -113,22 +113,19 @@ inline void Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n) 
 // Eight pixels at once: only used inside functions built for AVX2.
 using Octo = uint32_t __attribute__((vector_size(32)));
 
-// The row loops unscaled MASK blits can run, narrowest first. The engine uses
-// the widest one the CPU has (see blit.cpp); tests switch to each of the
-// others in turn to hold them to the same pictures. Asking for a loop the CPU
-// lacks gives the widest it has.
+// The row loops of unscaled MASK blits and of ALPHA runs, narrowest first.
+// The engine uses the widest one the CPU has (see blit.cpp); tests switch to
+// each of the others in turn to hold them to the same pictures. Asking for a
+// loop the CPU lacks gives the widest it has.
 enum class MaskLoop : uint8_t { PORTABLE, AVX2, AVX512 };
 MaskLoop CurrentMaskLoop();
 void UseMaskLoop(MaskLoop loop);
 
-inline void Alpha(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n, float blend) {
-    for (int64_t i = 0; i < n; i++) dst[i] = BlendOver(dst[i], src[i], WeightsOf(src[i].a, blend));
-}
-
-inline void AlphaFill(Pixel* dst, int64_t n, Pixel p, float blend) {
-    const BlendWeights w = WeightsOf(p.a, blend);
-    for (int64_t i = 0; i < n; i++) dst[i] = BlendOver(dst[i], p, w);
-}
+// ALPHA runs, a vector at a time in the loop chosen above (alpha_rows.cpp),
+// each pixel exactly as BlendOver gives it: n pixels of src blended over dst
+// (which must not overlap), and n pixels of colour p blended over dst.
+void Alpha(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n, float blend);
+void AlphaFill(Pixel* dst, int64_t n, Pixel p, float blend);
 
 // How each pixel mode with a row form stores: one pixel (Put), a run of one
 // colour (Fill) and a run read from a source that does not overlap it

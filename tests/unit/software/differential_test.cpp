@@ -12,6 +12,7 @@
 
 #include "headless.h"
 #include "random_scene.h"
+#include "row_loops.h"
 #include "software/direct.h"
 
 namespace {
@@ -43,29 +44,14 @@ protected:
     lftest::Fakes fakes = lftest::InstallFakes();
 };
 
-// The MASK row loops this machine can run, from the portable one up to the
-// widest the CPU has. Each test runs once per loop.
-using quor::direct::MaskLoop;
-std::vector<MaskLoop> MaskLoops() {
-    const MaskLoop was = quor::direct::CurrentMaskLoop();
-    quor::direct::UseMaskLoop(MaskLoop::AVX512);
-    const MaskLoop widest = quor::direct::CurrentMaskLoop();
-    quor::direct::UseMaskLoop(was);
-    std::vector<MaskLoop> loops;
-    for (int l = 0; l <= int(widest); l++) loops.push_back(MaskLoop(l));
-    return loops;
-}
-
-// Puts the engine's choice of MASK loop back when a test ends.
-struct MaskLoopGuard {
-    MaskLoop was = quor::direct::CurrentMaskLoop();
-    ~MaskLoopGuard() { quor::direct::UseMaskLoop(was); }
-};
+using lftest::MaskLoop;
+using lftest::RowLoopGuard;
+using lftest::RowLoops;
 
 TEST_F(DifferentialTest, RandomScenesMatchThePerPixelPath) {
-    MaskLoopGuard guard;
+    RowLoopGuard guard;
     SceneSprites a, b;
-    for (const MaskLoop loop : MaskLoops()) {
+    for (const MaskLoop loop : RowLoops()) {
         quor::direct::UseMaskLoop(loop);
         for (uint32_t seed = 1; seed <= 600; seed++) {
             lftest::DrawScene(plain, seed, a);
@@ -84,8 +70,8 @@ TEST_F(DifferentialTest, RandomScenesMatchThePerPixelPath) {
 // every length up to a few vectors, starting anywhere, clipped on any edge,
 // with rows and columns past the sprite.
 TEST_F(DifferentialTest, MaskBlitsMatchThePerPixelPath) {
-    MaskLoopGuard guard;
-    for (const MaskLoop loop : MaskLoops()) {
+    RowLoopGuard guard;
+    for (const MaskLoop loop : RowLoops()) {
         quor::direct::UseMaskLoop(loop);
         for (uint32_t seed = 1; seed <= 400; seed++) {
             lftest::SceneRandom rnd(seed);
