@@ -78,6 +78,32 @@ void BM_GameFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameHeadless)->ArgName("walking")->Arg(0)->Arg(1);
 
+// The frame's own cost: the whole engine frame on the headless back ends
+// (events, edges, layer bookkeeping, decal queues, composition) beside the
+// game's OnUserUpdate alone, standing. ns - ref_ns is what the engine adds.
+void BM_GameFrameLoopHeadless(benchmark::State& state) {
+    BenchGame g;
+    g.UseHeadlessBackend();
+    (void)g.Construct(256, 240, 4, 4, false, false, false, false);
+    quor::v_2d<int> size = g.GetWindowSize();
+    if (quor::platform->ApplicationStartUp() != quor::OK || quor::platform->CreateWindowPane({0, 0}, size, false) != quor::OK ||
+        quor::platform->ThreadStartUp() != quor::OK) {
+        state.SkipWithError("the headless platform did not start");
+        return;
+    }
+    g.quor_PrepareEngine();
+    if (g.GetLayers().empty() || !createFromRoot(g)) {
+        state.SkipWithError("no layer, or no sheets");
+        return;
+    }
+    g.focus();
+    lfbench::MeasureAgainst(
+        state, [&] { g.quor_CoreUpdate(); }, [&] { benchmark::DoNotOptimize(g.OnUserUpdate(1.0f / 60.0f)); });
+    (void)quor::platform->ThreadCleanUp();
+    (void)quor::platform->ApplicationCleanUp();
+}
+BENCHMARK(BM_GameFrameLoopHeadless);
+
 // The engine's start-up and frame, driven on this one thread: window, GL
 // context, layer 0, then one full frame (events, update, upload, quad,
 // present) per iteration.

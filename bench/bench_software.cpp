@@ -106,6 +106,26 @@ void BM_BlitMaskLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BlitMaskLoop)->ArgName("loop")->DenseRange(0, 2);
 
+// The 64 x 64 ALPHA blit (blend 0.75) in each row loop, as BM_BlitMaskLoop.
+void BM_BlitAlphaLoop(benchmark::State& state) {
+    const auto loop = quor::direct::MaskLoop(state.range(0));
+    const quor::direct::MaskLoop was = quor::direct::CurrentMaskLoop();
+    quor::direct::UseMaskLoop(loop);
+    if (quor::direct::CurrentMaskLoop() != loop) {
+        quor::direct::UseMaskLoop(was);
+        state.SkipWithError("this CPU lacks the instructions of this loop");
+        return;
+    }
+    Scene<DirectEngine> s(320, 320, quor::Pixel::ALPHA);
+    quor::Sprite sprite = RandomSprite(64, 64, 1);
+    std::vector<quor::Pixel> dst(320 * 320);
+    MeasureAgainst(
+        state, [&] { s.engine.DrawSprite(128, 128, &sprite, 1, quor::Sprite::NONE); },
+        [&] { CopyRows(dst.data() + 128 * 320 + 128, 320, sprite.GetData(), 64, 64, 64); });
+    quor::direct::UseMaskLoop(was);
+}
+BENCHMARK(BM_BlitAlphaLoop)->ArgName("loop")->DenseRange(0, 2);
+
 // Mirrored and enlarged: DrawPartialSprite of a 32 x 32 region at scale 2,
 // flipped both ways, beside a memcpy of the 64 x 64 destination bytes.
 void BM_BlitScaledFlipped(benchmark::State& state) {
@@ -117,7 +137,11 @@ void BM_BlitScaledFlipped(benchmark::State& state) {
         state, [&] { s.engine.DrawPartialSprite(100, 100, &sheet, 32, 32, 32, 32, 2, 3); },
         [&] { CopyRows(dst.data() + 100 * 320 + 100, 320, src.data(), 64, 64, 64); });
 }
-BENCHMARK(BM_BlitScaledFlipped)->ArgName("mode")->Arg(quor::Pixel::NORMAL)->Arg(quor::Pixel::MASK);
+BENCHMARK(BM_BlitScaledFlipped)
+    ->ArgName("mode")
+    ->Arg(quor::Pixel::NORMAL)
+    ->Arg(quor::Pixel::MASK)
+    ->Arg(quor::Pixel::ALPHA);
 
 // ---- Clear and FillRect on a 256 x 240 target ----
 

@@ -186,7 +186,8 @@ inline bool InRange(float blend) {
 
 void Alpha(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n, float blend) {
     if (n <= 0) return;
-    if (!InRange(blend)) {
+    // A few pixels cost less one by one than padded out to a vector.
+    if (n < 4 || !InRange(blend)) {
         for (int64_t i = 0; i < n; i++) dst[i] = BlendOver(dst[i], src[i], WeightsOf(src[i].a, blend));
         return;
     }
@@ -201,7 +202,7 @@ void Alpha(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n, float 
 
 void AlphaFill(Pixel* dst, int64_t n, Pixel p, float blend) {
     if (n <= 0) return;
-    if (!InRange(blend)) {
+    if (n < 4 || !InRange(blend)) {
         const BlendWeights w = WeightsOf(p.a, blend);
         for (int64_t i = 0; i < n; i++) dst[i] = BlendOver(dst[i], p, w);
         return;

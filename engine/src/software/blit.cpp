@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -152,6 +153,83 @@ direct::MaskLoop& MaskLoopInUse() {
     return loop;
 }
 
+// ---- A region wholly inside the sprite and the target ----
+//
+// The commonest blit, a cell of a sheet drawn whole where it fits: nothing
+// to clip, no row off the sprite, no BLANK columns. Rows are walked by
+// pointer, and the widths of cells get a row copy of constant size, which the
+// compiler turns into a few vector moves of the width the loop is built for.
+struct Inside {
+    Pixel* dst;
+    const Pixel* src;
+    size_t dstStride, srcStride;
+    int32_t w, h;
+};
+
+template <int W>
+[[gnu::always_inline]] inline void CopyInsideOf(const Inside& r) {
+    Pixel* d = r.dst;
+    const Pixel* s = r.src;
+    for (int32_t j = 0; j < r.h; j++, d += r.dstStride, s += r.srcStride)
+        std::memcpy(static_cast<void*>(d), s, W * sizeof(Pixel));
+}
+
+[[gnu::always_inline]] inline void CopyInside(const Inside& r) {
+    switch (r.w) {
+    case 8: CopyInsideOf<8>(r); return;
+    case 16: CopyInsideOf<16>(r); return;
+    case 32: CopyInsideOf<32>(r); return;
+    default:
+        for (int32_t j = 0; j < r.h; j++) direct::Copy(r.dst + r.dstStride * size_t(j), r.src + r.srcStride * size_t(j), r.w);
+        return;
+    }
+}
+
+template <class V>
+[[gnu::always_inline]] inline void MaskInside(const Inside& r) {
+    for (int32_t j = 0; j < r.h; j++)
+        direct::MaskWith<V>(r.dst + r.dstStride * size_t(j), r.src + r.srcStride * size_t(j), r.w);
+}
+
+#if QUOR_WIDE_MASK
+__attribute__((target("avx2"))) void CopyInsideAvx2(const Inside& r) { CopyInside(r); }
+__attribute__((target("avx512f"))) void CopyInsideAvx512(const Inside& r) { CopyInside(r); }
+__attribute__((target("avx2"))) void MaskInsideAvx2(const Inside& r) { MaskInside<direct::Octo>(r); }
+
+// Rows of up to 16 pixels take one masked step each.
+__attribute__((target("avx512f"))) void MaskInsideAvx512(const Inside& r) {
+    Pixel* d = r.dst;
+    const Pixel* s = r.src;
+    if (r.w <= 16) {
+        const __mmask16 lanes = __mmask16((1u << r.w) - 1u);
+        for (int32_t j = 0; j < r.h; j++, d += r.dstStride, s += r.srcStride) MaskStep(d, s, lanes);
+        return;
+    }
+    for (int32_t j = 0; j < r.h; j++, d += r.dstStride, s += r.srcStride) {
+        int64_t i = 0;
+        for (; i + 16 <= r.w; i += 16) MaskStep(d + i, s + i, 0xFFFF);
+        if (i < r.w) MaskStep(d + i, s + i, __mmask16((1u << (r.w - i)) - 1u));
+    }
+}
+#endif
+
+template <Pixel::Mode M>
+void InsideRows(const Inside& r, float blend) {
+    if constexpr (M == Pixel::ALPHA) {
+        for (int32_t j = 0; j < r.h; j++)
+            direct::Alpha(r.dst + r.dstStride * size_t(j), r.src + r.srcStride * size_t(j), r.w, blend);
+    } else {
+        (void)blend;
+        switch (MaskLoopInUse()) {
+#if QUOR_WIDE_MASK
+        case direct::MaskLoop::AVX512: M == Pixel::MASK ? MaskInsideAvx512(r) : CopyInsideAvx512(r); return;
+        case direct::MaskLoop::AVX2: M == Pixel::MASK ? MaskInsideAvx2(r) : CopyInsideAvx2(r); return;
+#endif
+        default: M == Pixel::MASK ? MaskInside<direct::Quad>(r) : CopyInside(r); return;
+        }
+    }
+}
+
 // Draws the region straight into the target's rows through out, a row
 // writer. False when the exact per-pixel order matters and the caller must
 // walk pixel by pixel: the sprite is the target and what is read may be what
@@ -160,6 +238,17 @@ template <Pixel::Mode M>
 bool BlitRows(const RowWriter<M>& out, int32_t x, int32_t y, const Sprite& sprite, int32_t ox, int32_t oy, int32_t w,
               int32_t h, uint32_t scale, uint8_t flip) {
     const DirectTarget& t = out.Target();
+    const int64_t sw = sprite.width, sh = sprite.height;
+    if (scale <= 1 && (flip & (Sprite::HORIZONTAL | Sprite::VERTICAL)) == 0 && sprite.sampleMode == Sprite::NORMAL &&
+        &sprite != t.sprite && x >= 0 && y >= 0 && ox >= 0 && oy >= 0 && int64_t(x) + w <= t.width &&
+        int64_t(y) + h <= t.height && int64_t(ox) + w <= sw && int64_t(oy) + h <= sh &&
+        sprite.pixels.size() >= size_t(sw) * size_t(sh)) {
+        const Inside r{t.At(x, y), sprite.pixels.data() + size_t(oy) * size_t(sw) + size_t(ox), size_t(t.width),
+                       size_t(sw), w, h};
+        InsideRows<M>(r, t.blend);
+        return true;
+    }
+
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
     const int64_t s = scale > 1 ? scale : 1;
     const int64_t X0 = x, Y0 = y, X1 = X0 + w * s, Y1 = Y0 + h * s;
@@ -170,7 +259,6 @@ bool BlitRows(const RowWriter<M>& out, int32_t x, int32_t y, const Sprite& sprit
     if (cx0 >= cx1 || cy0 >= cy1) return true;
 
     const bool plain = sprite.sampleMode == Sprite::NORMAL;
-    const int64_t sw = sprite.width, sh = sprite.height;
     if (sw > 0 && sh > 0 && sprite.pixels.size() < size_t(sw) * size_t(sh)) return false;
     if (&sprite == t.sprite) {
         // Reads outside the region never happen in NORMAL sampling; elsewhere

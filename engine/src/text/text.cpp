@@ -59,6 +59,21 @@ void PlotGlyph(const Writer& out, const Sprite* sheet, int64_t px, int64_t py, i
                int32_t columns, int64_t s, Pixel col) {
     const SinkBounds b = out.Bounds();
     if (px + columns * s <= b.x0 || py + nCell * s <= b.y0 || px >= b.x1 || py >= b.y1) return;
+    if constexpr (Writer::kRows) {
+        // Rows store each pixel once, in any order: a row's run of ink is one block.
+        for (int32_t j = 0; j < nCell; j++)
+            for (int32_t i = 0; i < columns;) {
+                if (sheet->GetPixel(sheetX + i, sheetY + j).r == 0) {
+                    i++;
+                    continue;
+                }
+                int32_t e = i + 1;
+                while (e < columns && sheet->GetPixel(sheetX + e, sheetY + j).r != 0) e++;
+                out.Block(px + i * s, py + j * s, px + e * s, py + (j + 1) * s, col);
+                i = e;
+            }
+        return;
+    }
     for (int32_t i = 0; i < columns; i++)
         for (int32_t j = 0; j < nCell; j++)
             if (sheet->GetPixel(sheetX + i, sheetY + j).r != 0)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -91,6 +93,41 @@ TEST_F(DifferentialTest, MaskBlitsMatchThePerPixelPath) {
                 e->SetPixelMode(quor::Pixel::MASK);
                 e->DrawPartialSprite(x, y, &source, ox, oy, w, h, 1, flip);
                 e->DrawSprite(x + 3, y - 1, &source, 1, flip);
+                e->SetPixelMode(quor::Pixel::NORMAL);
+            }
+            ASSERT_EQ(FirstDifference(ta, tb), -1) << "seed " << seed << ", loop " << int(loop);
+        }
+    }
+}
+
+// Regions wholly inside the sheet and the target, a game's cells: widths up
+// to two AVX-512 vectors, half of them 8, 16 or 32 (which have row copies of
+// their own), in every mode, with blend factors at the ends and between.
+TEST_F(DifferentialTest, CellBlitsMatchThePerPixelPath) {
+    RowLoopGuard guard;
+    const float blends[] = {1.0f, 0.0f, std::nextafter(1.0f, 0.0f), 0.37f};
+    for (const MaskLoop loop : RowLoops()) {
+        quor::direct::UseMaskLoop(loop);
+        for (uint32_t seed = 1; seed <= 300; seed++) {
+            lftest::SceneRandom rnd(seed);
+            quor::Sprite sheet(rnd.Int(1, 48), rnd.Int(1, 24));
+            rnd.Fill(sheet);
+            quor::Sprite ta(rnd.Int(33, 64), rnd.Int(8, 24));
+            rnd.Fill(ta);
+            quor::Sprite tb = ta;
+            plain.SetRawTarget(&ta);
+            forwarding.SetRawTarget(&tb);
+            const int32_t w = std::min(rnd.Chance(50) ? 8 << rnd.Int(0, 2) : rnd.Int(1, 33), sheet.width);
+            const int32_t h = rnd.Int(1, std::min(sheet.height, ta.height));
+            const int32_t ox = rnd.Int(0, sheet.width - w), oy = rnd.Int(0, sheet.height - h);
+            const int32_t x = rnd.Int(0, ta.width - w), y = rnd.Int(0, ta.height - h);
+            const auto mode = quor::Pixel::Mode(rnd.Int(0, 2));
+            const float blend = blends[rnd.Int(0, 3)];
+            for (quor::Lumenforge* e : {static_cast<quor::Lumenforge*>(&plain),
+                                        static_cast<quor::Lumenforge*>(&forwarding)}) {
+                e->SetPixelMode(mode);
+                e->SetPixelBlend(blend);
+                e->DrawPartialSprite(x, y, &sheet, ox, oy, w, h, 1, quor::Sprite::NONE);
                 e->SetPixelMode(quor::Pixel::NORMAL);
             }
             ASSERT_EQ(FirstDifference(ta, tb), -1) << "seed " << seed << ", loop " << int(loop);
