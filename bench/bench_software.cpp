@@ -85,9 +85,10 @@ BENCHMARK(BM_Blit)
     ->ArgNames({"mode", "size"})
     ->ArgsProduct({{quor::Pixel::NORMAL, quor::Pixel::MASK, quor::Pixel::ALPHA}, {16, 64, 256}});
 
-// The 64 x 64 MASK blit in each row loop this CPU runs (0 portable, 1 AVX2,
-// 2 AVX-512); BM_Blit uses the widest. A loop the CPU lacks is skipped.
-void BM_BlitMaskLoop(benchmark::State& state) {
+// The 64 x 64 blit in one mode in each row loop this CPU runs (0 portable,
+// 1 AVX2, 2 AVX-512): MASK, and ALPHA at blend 0.75; BM_Blit uses the
+// widest. A loop the CPU lacks is skipped.
+void BlitInLoop(benchmark::State& state, quor::Pixel::Mode mode) {
     const auto loop = quor::direct::MaskLoop(state.range(0));
     const quor::direct::MaskLoop was = quor::direct::CurrentMaskLoop();
     quor::direct::UseMaskLoop(loop);
@@ -96,7 +97,7 @@ void BM_BlitMaskLoop(benchmark::State& state) {
         state.SkipWithError("this CPU lacks the instructions of this loop");
         return;
     }
-    Scene<DirectEngine> s(320, 320, quor::Pixel::MASK);
+    Scene<DirectEngine> s(320, 320, mode);
     quor::Sprite sprite = RandomSprite(64, 64, 1);
     std::vector<quor::Pixel> dst(320 * 320);
     MeasureAgainst(
@@ -104,26 +105,9 @@ void BM_BlitMaskLoop(benchmark::State& state) {
         [&] { CopyRows(dst.data() + 128 * 320 + 128, 320, sprite.GetData(), 64, 64, 64); });
     quor::direct::UseMaskLoop(was);
 }
+void BM_BlitMaskLoop(benchmark::State& state) { BlitInLoop(state, quor::Pixel::MASK); }
+void BM_BlitAlphaLoop(benchmark::State& state) { BlitInLoop(state, quor::Pixel::ALPHA); }
 BENCHMARK(BM_BlitMaskLoop)->ArgName("loop")->DenseRange(0, 2);
-
-// The 64 x 64 ALPHA blit (blend 0.75) in each row loop, as BM_BlitMaskLoop.
-void BM_BlitAlphaLoop(benchmark::State& state) {
-    const auto loop = quor::direct::MaskLoop(state.range(0));
-    const quor::direct::MaskLoop was = quor::direct::CurrentMaskLoop();
-    quor::direct::UseMaskLoop(loop);
-    if (quor::direct::CurrentMaskLoop() != loop) {
-        quor::direct::UseMaskLoop(was);
-        state.SkipWithError("this CPU lacks the instructions of this loop");
-        return;
-    }
-    Scene<DirectEngine> s(320, 320, quor::Pixel::ALPHA);
-    quor::Sprite sprite = RandomSprite(64, 64, 1);
-    std::vector<quor::Pixel> dst(320 * 320);
-    MeasureAgainst(
-        state, [&] { s.engine.DrawSprite(128, 128, &sprite, 1, quor::Sprite::NONE); },
-        [&] { CopyRows(dst.data() + 128 * 320 + 128, 320, sprite.GetData(), 64, 64, 64); });
-    quor::direct::UseMaskLoop(was);
-}
 BENCHMARK(BM_BlitAlphaLoop)->ArgName("loop")->DenseRange(0, 2);
 
 // Mirrored and enlarged: DrawPartialSprite of a 32 x 32 region at scale 2,
