@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,7 @@
 namespace {
 
 // The sheets are read from ./assets, relative to the repository root.
-const std::string kRoot = std::filesystem::path(__FILE__).parent_path().parent_path().string();
+const std::string kRoot = LF_SOURCE_DIR;
 
 class BenchGame : public Wildroam {
 public:
