@@ -16,7 +16,8 @@ compose() {
     local renderer="$1" dir="$2"
     shift 2
     mkdir -p "$dir"
-    env LUMENFORGE_RENDERER="$renderer" "$@" "$scenes" "$dir" >"$dir/out" 2>"$dir/err" &
+    # OpenAL's silent output, so a machine with no sound card adds no lines to stderr.
+    env LUMENFORGE_RENDERER="$renderer" ALSOFT_DRIVERS=null "$@" "$scenes" "$dir" >"$dir/out" 2>"$dir/err" &
     pid=$!
     lf_wait 60 grep -q resize "$dir/out" || fail "$renderer: never asked for the resize: $(cat "$dir/err")"
     local window
