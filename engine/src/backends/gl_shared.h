@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <iostream>
 
+#include "quor/decal.h"
 #include "quor/pixel.h"
 
 namespace quor::glshared {
@@ -29,6 +30,23 @@ constexpr BlendFactors kDecalBlend[] = {
     {kSrcAlpha, kOneMinusSrcAlpha}, // WIREFRAME
 };
 constexpr int kDecalModes = int(sizeof(kDecalBlend) / sizeof(kDecalBlend[0]));
+
+constexpr unsigned int kLineLoop = 0x0002, kLineStrip = 0x0003, kTriangles = 0x0004, kTriangleStrip = 0x0005,
+                       kTriangleFan = 0x0006;
+
+// The primitive a decal instance is drawn as: wireframe outlines any shape.
+// Vertices outside glBegin/glEnd are a GL error; a line strip is what a caller
+// asking for lines most plausibly wants.
+inline unsigned int DecalPrimitive(DecalMode mode, DecalStructure structure) {
+    if (mode == DecalMode::WIREFRAME) return kLineLoop;
+    switch (structure) {
+    case DecalStructure::FAN: return kTriangleFan;
+    case DecalStructure::STRIP: return kTriangleStrip;
+    case DecalStructure::LIST: return kTriangles;
+    case DecalStructure::LINE: return kLineStrip;
+    }
+    return kTriangleFan;
+}
 
 // GL hands read rows over bottom first, and the window shows no
 // transparency: top row first, every pixel opaque.

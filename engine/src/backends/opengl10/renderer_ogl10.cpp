@@ -24,6 +24,9 @@ using glshared::kDecalBlend;
 constexpr int kBlendModes = glshared::kDecalModes;
 static_assert(glshared::kSrcAlpha == GL_SRC_ALPHA && glshared::kOneMinusSrcAlpha == GL_ONE_MINUS_SRC_ALPHA &&
               glshared::kDstColor == GL_DST_COLOR && glshared::kOne == GL_ONE && glshared::kZero == GL_ZERO);
+static_assert(glshared::kLineLoop == GL_LINE_LOOP && glshared::kLineStrip == GL_LINE_STRIP &&
+              glshared::kTriangles == GL_TRIANGLES && glshared::kTriangleStrip == GL_TRIANGLE_STRIP &&
+              glshared::kTriangleFan == GL_TRIANGLE_FAN);
 
 } // namespace
 
@@ -118,19 +121,7 @@ void Renderer_OGL10::DrawDecal(const DecalInstance& decal) {
 
     if (decal.depth) api.Enable(GL_DEPTH_TEST);
 
-    GLenum primitive = GL_TRIANGLE_FAN;
-    if (nActiveDecalMode == DecalMode::WIREFRAME) {
-        primitive = GL_LINE_LOOP;
-    } else {
-        switch (decal.structure) {
-        case DecalStructure::FAN: primitive = GL_TRIANGLE_FAN; break;
-        case DecalStructure::STRIP: primitive = GL_TRIANGLE_STRIP; break;
-        case DecalStructure::LIST: primitive = GL_TRIANGLES; break;
-        // Vertices outside glBegin/glEnd are a GL error; a line strip is
-        // what a caller asking for lines most plausibly wants.
-        case DecalStructure::LINE: primitive = GL_LINE_STRIP; break;
-        }
-    }
+    const GLenum primitive = glshared::DecalPrimitive(nActiveDecalMode, decal.structure);
 
     api.Begin(primitive);
     for (uint32_t i = 0; i < decal.points; ++i) {

@@ -29,6 +29,9 @@ constexpr const glshared::BlendFactors* kBlend = glshared::kDecalBlend;
 constexpr int kBlendModes = glshared::kDecalModes;
 static_assert(glshared::kSrcAlpha == GL_SRC_ALPHA && glshared::kOneMinusSrcAlpha == GL_ONE_MINUS_SRC_ALPHA &&
               glshared::kDstColor == GL_DST_COLOR && glshared::kOne == GL_ONE && glshared::kZero == GL_ZERO);
+static_assert(glshared::kLineLoop == GL_LINE_LOOP && glshared::kLineStrip == GL_LINE_STRIP &&
+              glshared::kTriangles == GL_TRIANGLES && glshared::kTriangleStrip == GL_TRIANGLE_STRIP &&
+              glshared::kTriangleFan == GL_TRIANGLE_FAN);
 
 // The vertex and fragment shaders after their version line; the same text is
 // GLSL 3.30 and GLSL ES 3.00. The texture coordinate carries the decal's w as
@@ -292,17 +295,7 @@ void Renderer_OGL33::DrawDecal(const DecalInstance& decal) {
     SetDecalMode(decal.mode);
     nApplied = decal.decal != nullptr ? uint32_t(decal.decal->id) : 0u;
 
-    GLenum primitive = GL_TRIANGLE_FAN;
-    if (nActiveDecalMode == DecalMode::WIREFRAME) {
-        primitive = GL_LINE_LOOP;
-    } else {
-        switch (decal.structure) {
-        case DecalStructure::FAN: primitive = GL_TRIANGLE_FAN; break;
-        case DecalStructure::STRIP: primitive = GL_TRIANGLE_STRIP; break;
-        case DecalStructure::LIST: primitive = GL_TRIANGLES; break;
-        case DecalStructure::LINE: primitive = GL_LINE_STRIP; break;
-        }
-    }
+    const GLenum primitive = glshared::DecalPrimitive(nActiveDecalMode, decal.structure);
 
     const uint32_t n = decal.points;
     if (n == 0) return;
