@@ -1,6 +1,7 @@
 #include "resources/file_error.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "quor/file_error.h"
@@ -55,6 +56,16 @@ std::string WriteCause(int err) {
     case 0: return "unwritable (write failed)";
     default: return "unwritable (" + Lower(std::strerror(err)) + ")";
     }
+}
+
+bool FileReadable(const char* sVerbAndWhat, const std::string& sPath) {
+    std::FILE* f = std::fopen(sPath.c_str(), "rb");
+    if (f == nullptr) {
+        SetFileError(sVerbAndWhat, sPath, ReadCause(errno));
+        return false;
+    }
+    std::fclose(f);
+    return true;
 }
 
 } // namespace quor

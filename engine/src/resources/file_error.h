@@ -15,4 +15,7 @@ void SetFileError(const char* sVerbAndWhat, const std::string& sPath, const std:
 std::string ReadCause(int err);
 std::string WriteCause(int err);
 
+// Whether the file opens for reading; when not, records why (as SetFileError).
+bool FileReadable(const char* sVerbAndWhat, const std::string& sPath);
+
 } // namespace quor

@@ -1,7 +1,5 @@
 #include "quor/sound.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <limits>
 
 #include "quor/resource_pack.h"
@@ -101,13 +99,7 @@ ResultCode Sound::LoadFromFile(const std::string& sFile, ResourcePack* pack) {
         }
     } else if (!soundDecoder) {
         // Sound left out of the build: only whether the file can be read.
-        std::FILE* f = std::fopen(sFile.c_str(), "rb");
-        if (f == nullptr) {
-            SetFileError(sLoadVerb, sFile, ReadCause(errno));
-            return NO_FILE;
-        }
-        std::fclose(f);
-        return OK;
+        return FileReadable(sLoadVerb, sFile) ? OK : NO_FILE;
     } else {
         ResultCode code = FAIL;
         stream = soundDecoder->Open(sFile, code, sCause);

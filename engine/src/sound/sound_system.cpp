@@ -155,13 +155,7 @@ ResultCode SoundSystem::PlayMusic(const std::string& sFile, bool bLoop, float fF
     const char* const sVerb = "cannot play music";
     if (!soundDecoder) {
         // Sound left out of the build: only whether the file can be read.
-        std::FILE* f = std::fopen(sFile.c_str(), "rb");
-        if (f == nullptr) {
-            SetFileError(sVerb, sFile, ReadCause(errno));
-            return NO_FILE;
-        }
-        std::fclose(f);
-        return OK;
+        return FileReadable(sVerb, sFile) ? OK : NO_FILE;
     }
     ResultCode code = FAIL;
     std::string sCause;
