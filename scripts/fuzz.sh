@@ -6,14 +6,27 @@
 # on the first finding (crash, leak, sanitizer report, timeout, or an
 # allocation far beyond what the input can justify).
 #
-#   bash scripts/fuzz.sh 1200          # twenty minutes per target
-#   bash scripts/fuzz.sh 600 fuzz_png  # one target
+#   bash scripts/fuzz.sh 1200            # twenty minutes per target
+#   bash scripts/fuzz.sh 600 fuzz_png    # one target
+#   bash scripts/fuzz.sh --runs 200000   # a fixed search: seed 1, that many
+#                                        # inputs each, from the seeds alone
+#
+# The test command uses --runs: the same inputs on every machine, so a run
+# that passed here passes there, and a finding can be had again at will.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-seconds="${1:-60}"
-shift || true
+runs=""
+if [ "${1:-}" = "--runs" ]; then
+  runs="${2:?fuzz.sh: --runs wants a count}"
+  shift 2
+  limit=(-seed=1 -runs="$runs")
+else
+  seconds="${1:-60}"
+  shift || true
+  limit=(-max_total_time="$seconds")
+fi
 build="$root/build/fuzz"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENFORGE_FUZZ=ON \
@@ -37,11 +50,18 @@ for target in "${targets[@]}"; do
   name="${target#fuzz_}"
   seeds="$root/tests/fuzz/corpus/$name"
   work="$build/corpus/$name"
+  if [ -n "$runs" ]; then
+    # Inputs kept by earlier searches would change what this one tries.
+    work="$build/corpus-fixed/$name"
+    rm -rf "$work"
+    echo "== $target: $runs inputs from seed 1 =="
+  else
+    echo "== $target: $seconds s =="
+  fi
   mkdir -p "$work"
-  echo "== $target: $seconds s =="
   # Inputs are a few KiB; an allocation of 64 MiB or a resident size of
   # 1 GiB is out of all proportion to them.
-  if ! "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
+  if ! "$build/tests/fuzz/$target" "${limit[@]}" -timeout=10 \
       -malloc_limit_mb=64 -rss_limit_mb=1024 -print_final_stats=1 \
       -artifact_prefix="$build/findings/$target-" "$work" "$seeds" 2>"$build/$target.log"; then
     tail -n 60 "$build/$target.log" >&2

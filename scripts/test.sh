@@ -4,7 +4,7 @@
 # (scripts/soak.sh); the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the browser build in headless Chromium; and the
 # engine lifecycle tests under ThreadSanitizer; then the fuzz targets, briefly
-# (scripts/fuzz.sh).
+# (scripts/fuzz.sh, a fixed search; longer ones by hand).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -44,7 +44,7 @@ cmake --build build/tsan -j "$jobs" --target test_core
 # ThreadSanitizer needs the narrower address-space layout that setarch -R gives.
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build/tsan/tests/test_core --gtest_filter='Lifecycle*'
 
-echo "== fuzz targets: a minute each from their seeds =="
-bash scripts/fuzz.sh 60
+echo "== fuzz targets: a fixed search from their seeds =="
+bash scripts/fuzz.sh --runs 300000
 
 echo "All tests passed."

@@ -5,6 +5,7 @@
 // header's and every block's), so that mutations reach the frame parser
 // instead of stopping at a check.
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,7 +36,9 @@ void Check(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> again = quor::EncodeRecording(reader.Program(), frames, reader.Version());
     std::string program, error;
     std::vector<quor::RecordedFrame> back;
-    LF_FUZZ_CHECK(quor::DecodeRecording(again.data(), again.size(), program, back, error));
+    const bool decoded = quor::DecodeRecording(again.data(), again.size(), program, back, error);
+    if (!decoded) std::fprintf(stderr, "written again, the recording was refused: %s\n", error.c_str());
+    LF_FUZZ_CHECK(decoded);
     LF_FUZZ_CHECK(program == reader.Program());
     LF_FUZZ_CHECK(back.size() == frames.size());
     for (size_t n = 0; n < frames.size(); ++n) {

@@ -44,7 +44,11 @@ void PutVec(std::vector<uint8_t>& out, const v_2d<int>& v) {
 }
 
 // Entry i of a picture, zero past its end (where a grown picture starts).
-uint32_t EntryOr0(const std::vector<uint32_t>& v, size_t i) { return i < v.size() ? v[i] : 0; }
+// Entries the previous frame did not have are always written, even when zero:
+// the reader bounds a growing list by the bytes that follow it.
+bool EntryChanged(const std::vector<uint32_t>& prev, const std::vector<uint32_t>& now, size_t i) {
+    return i >= prev.size() || now[i] != prev[i];
+}
 
 // One frame as the difference from the frame before it.
 void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& prev, const RecordedFrame& f, uint16_t nVersion) {
@@ -104,11 +108,11 @@ void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& prev, const Record
     PutFixed(out, f.nHash, 8);
     if (!v2) return;
     size_t nChanged = 0;
-    for (size_t i = 0; i < f.vPicture.size(); ++i) nChanged += f.vPicture[i] != EntryOr0(prev.vPicture, i);
+    for (size_t i = 0; i < f.vPicture.size(); ++i) nChanged += EntryChanged(prev.vPicture, f.vPicture, i);
     PutVarint(out, nChanged);
     size_t next = 0;
     for (size_t i = 0; i < f.vPicture.size(); ++i) {
-        if (f.vPicture[i] == EntryOr0(prev.vPicture, i)) continue;
+        if (!EntryChanged(prev.vPicture, f.vPicture, i)) continue;
         PutVarint(out, i - next);
         PutFixed(out, f.vPicture[i], 4);
         next = i + 1;

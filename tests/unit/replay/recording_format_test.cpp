@@ -28,7 +28,8 @@ using quor::RecordingReader;
 // Four frames touching every field: keys held across frames, buttons, the
 // pointer, a wheel notch, focus, a window change, a pending resize, a drop
 // and a close request.
-// Version 2 adds sound calls and picture entries that grow, change and shrink.
+// Version 2 adds sound calls and picture entries that grow, change and shrink,
+// and grow again by entries that are zero.
 std::vector<RecordedFrame> SampleFrames(uint16_t version = 1) {
     std::vector<RecordedFrame> frames(4);
     RecordedFrame& a = frames[0];
@@ -73,6 +74,9 @@ std::vector<RecordedFrame> SampleFrames(uint16_t version = 1) {
         b.vPicture = {7, 9, 1, 1, 2, 3, 4, 5, 6};
         c.vPicture = {7, 9, 1, 1, 2, 3, 4, 5, 0xFFFFFFFFu};
         c.vSoundCalls = {9};
+        // Ten new layers whose entries are all zero, more than the bytes left in the frame.
+        d.vPicture = c.vPicture;
+        d.vPicture.resize(c.vPicture.size() + 30, 0);
     }
     return frames;
 }
