@@ -120,6 +120,13 @@ __attribute__((target("avx512f"), always_inline)) inline void MaskStep(Pixel* ds
     _mm512_mask_storeu_epi32(dst, _mm512_cmpeq_epi32_mask(opaque, _mm512_set1_epi32(-1)), s);
 }
 
+// A row of any length: whole steps, then one partial step for the rest.
+__attribute__((target("avx512f"), always_inline)) inline void MaskRow512(Pixel* dst, const Pixel* src, int64_t n) {
+    int64_t i = 0;
+    for (; i + 16 <= n; i += 16) MaskStep(dst + i, src + i, 0xFFFF);
+    if (i < n) MaskStep(dst + i, src + i, __mmask16((1u << (n - i)) - 1u));
+}
+
 // A row's last pixels take one partial step, not a loop of single pixels.
 // The row walk is written out here rather than shared with MaskRows: g++
 // will not inline an AVX-512 body into a template built for the base target.
@@ -129,11 +136,7 @@ __attribute__((target("avx512f"))) void MaskRowsAvx512(const PlainBlit& b) {
     for (int64_t cy = b.cy0; cy < b.cy1; cy++) {
         const int32_t row = b.Row(cy);
         if (!b.OnSprite(row)) continue;
-        Pixel* dst = b.t.At(int32_t(b.cx0 + b.in0), int32_t(cy));
-        const Pixel* src = b.Source(row);
-        int64_t i = 0;
-        for (; i + 16 <= n; i += 16) MaskStep(dst + i, src + i, 0xFFFF);
-        if (i < n) MaskStep(dst + i, src + i, __mmask16((1u << (n - i)) - 1u));
+        MaskRow512(b.t.At(int32_t(b.cx0 + b.in0), int32_t(cy)), b.Source(row), n);
     }
 }
 
@@ -205,11 +208,38 @@ __attribute__((target("avx512f"))) void MaskInsideAvx512(const Inside& r) {
         for (int32_t j = 0; j < r.h; j++, d += r.dstStride, s += r.srcStride) MaskStep(d, s, lanes);
         return;
     }
-    for (int32_t j = 0; j < r.h; j++, d += r.dstStride, s += r.srcStride) {
-        int64_t i = 0;
-        for (; i + 16 <= r.w; i += 16) MaskStep(d + i, s + i, 0xFFFF);
-        if (i < r.w) MaskStep(d + i, s + i, __mmask16((1u << (r.w - i)) - 1u));
-    }
+    for (int32_t j = 0; j < r.h; j++, d += r.dstStride, s += r.srcStride) MaskRow512(d, s, r.w);
+}
+
+// Runs read from a buffer or a row: scaled and mirrored blits, MASK text.
+__attribute__((target("avx2"))) void MaskRunAvx2(Pixel* dst, const Pixel* src, int64_t n) {
+    direct::MaskWith<direct::Octo>(dst, src, n);
+}
+__attribute__((target("avx512f"))) void MaskRunAvx512(Pixel* dst, const Pixel* src, int64_t n) {
+    MaskRow512(dst, src, n);
+}
+
+// Eight pixels a step under the bits of their ink; steps with no ink store nothing.
+__attribute__((target("avx2"))) void MaskFillAvx2(Pixel* dst, size_t stride, int64_t rows, const uint64_t* ink,
+                                                  int64_t n, Pixel p) {
+    const __m256i colour = _mm256_set1_epi32(int32_t(p.n));
+    const __m256i lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    for (int64_t r = 0; r < rows; r++, dst += stride)
+        for (int64_t i = 0; i < n; i += 8) {
+            const uint32_t bits = uint32_t(ink[i >> 6] >> (i & 63)) & 0xFFu;
+            if (bits == 0) continue;
+            const __m256i on = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int32_t(bits)), lane), lane);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), on, colour);
+        }
+}
+__attribute__((target("avx512f"))) void MaskFillAvx512(Pixel* dst, size_t stride, int64_t rows, const uint64_t* ink,
+                                                      int64_t n, Pixel p) {
+    const __m512i colour = _mm512_set1_epi32(int32_t(p.n));
+    for (int64_t r = 0; r < rows; r++, dst += stride)
+        for (int64_t i = 0; i < n; i += 16) {
+            const auto bits = __mmask16(ink[i >> 6] >> (i & 63));
+            if (bits != 0) _mm512_mask_storeu_epi32(dst + i, bits, colour);
+        }
 }
 #endif
 
@@ -293,7 +323,10 @@ bool BlitRows(const RowWriter<M>& out, int32_t x, int32_t y, const Sprite& sprit
         return true;
     }
 
+    // A row that fits the buffer is fetched once for the s target rows it
+    // covers; what is read never overlaps what is written (checked above).
     Pixel buffer[256];
+    int64_t fetched = -1;
     for (int64_t cy = cy0; cy < cy1; cy++) {
         const int64_t j = s == 1 ? cy - Y0 : (cy - Y0) / s;
         const int32_t row = Wrap(oy, flipY ? h - 1 - j : j);
@@ -303,6 +336,11 @@ bool BlitRows(const RowWriter<M>& out, int32_t x, int32_t y, const Sprite& sprit
             out.FillRun(dst, n, BLANK);
             continue;
         }
+        if (n <= 256 && j == fetched) {
+            out.CopyRun(dst, buffer, n);
+            continue;
+        }
+        fetched = j;
         const SourceRow source{sprite, row, ox, w, s, flipX};
         for (int64_t k = 0; k < n; k += 256) {
             const int64_t m = std::min<int64_t>(256, n - k);
@@ -317,6 +355,43 @@ bool BlitRows(const RowWriter<M>& out, int32_t x, int32_t y, const Sprite& sprit
 
 direct::MaskLoop direct::CurrentMaskLoop() { return MaskLoopInUse(); }
 void direct::UseMaskLoop(MaskLoop loop) { MaskLoopInUse() = std::min(loop, WidestMaskLoop()); }
+
+namespace {
+
+// The portable form: the runs of set bits, each one fill.
+void MaskFillPortable(Pixel* dst, size_t stride, int64_t rows, const uint64_t* ink, int64_t n, Pixel p) {
+    for (int64_t r = 0; r < rows; r++, dst += stride)
+        for (int64_t w = 0; w * 64 < n; w++)
+            for (uint64_t bits = ink[w]; bits != 0;) {
+                const int start = __builtin_ctzll(bits);
+                const uint64_t rest = ~(bits >> start);
+                const int len = rest == 0 ? 64 - start : __builtin_ctzll(rest);
+                direct::Fill(dst + w * 64 + start, len, p);
+                bits = len + start >= 64 ? 0 : bits & (~uint64_t(0) << (start + len));
+            }
+}
+
+} // namespace
+
+void direct::MaskFill(Pixel* dst, size_t stride, int64_t rows, const uint64_t* ink, int64_t n, Pixel p) {
+    switch (MaskLoopInUse()) {
+#if QUOR_WIDE_MASK
+    case MaskLoop::AVX512: MaskFillAvx512(dst, stride, rows, ink, n, p); return;
+    case MaskLoop::AVX2: MaskFillAvx2(dst, stride, rows, ink, n, p); return;
+#endif
+    default: MaskFillPortable(dst, stride, rows, ink, n, p); return;
+    }
+}
+
+void direct::Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n) {
+    switch (MaskLoopInUse()) {
+#if QUOR_WIDE_MASK
+    case MaskLoop::AVX512: MaskRunAvx512(dst, src, n); return;
+    case MaskLoop::AVX2: MaskRunAvx2(dst, src, n); return;
+#endif
+    default: MaskWith<Quad>(dst, src, n); return;
+    }
+}
 
 // Per pixel, every destination pixel goes through the virtual Draw, which
 // drops what falls off the target and applies the pixel mode. The call order

@@ -108,12 +108,10 @@ template <class V>
         if (src[i].a == 255) dst[i] = src[i];
 }
 
-inline void Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n) { MaskWith<Quad>(dst, src, n); }
-
 // Eight pixels at once: only used inside functions built for AVX2.
 using Octo = uint32_t __attribute__((vector_size(32)));
 
-// The row loops of unscaled MASK blits and of ALPHA runs, narrowest first.
+// The row loops of MASK and ALPHA runs, narrowest first.
 // The engine uses the widest one the CPU has (see blit.cpp); tests switch to
 // each of the others in turn to hold them to the same pictures. Asking for a
 // loop the CPU lacks gives the widest it has.
@@ -126,6 +124,15 @@ void UseMaskLoop(MaskLoop loop);
 // (which must not overlap), and n pixels of colour p blended over dst.
 void Alpha(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n, float blend);
 void AlphaFill(Pixel* dst, int64_t n, Pixel p, float blend);
+
+// A MASK run in the loop chosen above (blit.cpp): n pixels of src over dst
+// (which must not overlap), each stored only when its alpha is 255.
+void Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n);
+
+// Colour p stored at pixel k of n (at most kInkPixels) where bit k of ink is
+// set, on `rows` rows `stride` pixels apart from dst on; MASK text's rows.
+constexpr int64_t kInkPixels = 256;
+void MaskFill(Pixel* dst, size_t stride, int64_t rows, const uint64_t* ink, int64_t n, Pixel p);
 
 // How each pixel mode with a row form stores: one pixel (Put), a run of one
 // colour (Fill) and a run read from a source that does not overlap it

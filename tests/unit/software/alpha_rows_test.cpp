@@ -2,6 +2,7 @@
 // CPU has: every source alpha over every pair of channel values, for blend
 // factors at the ends, just below 1 and between; destinations of any alpha;
 // rows of every short length; factors the loops leave to the per-pixel path.
+// The MASK runs too: a source row over a target, and one colour under bits.
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,46 @@ TEST(AlphaRows, AnyLengthAndAnyFactorMatchThePerPixelBlend) {
                             << "fill, blend " << blend << ", n " << n << ", at " << at << ", loop " << int(loop);
                     }
                 }
+    }
+}
+
+// MASK runs of every length up to the ink's limit, starting anywhere: a source
+// row stores exactly its opaque pixels, a colour exactly where its bit is
+// set, on each of a few rows apart; nothing past a run's end is touched.
+TEST(MaskRows, AnyLengthStoresExactlyTheOpaqueOrInkedPixels) {
+    lftest::RowLoopGuard guard;
+    std::mt19937 g(7);
+    const Pixel guardPixel(1, 2, 3, 4);
+    auto source = [&] {
+        const uint32_t r = g() % 3;
+        return Pixel((uint32_t(g()) & 0x00FFFFFFu) | (r == 0 ? 0xFF000000u : (r == 1 ? 0u : g() << 24)));
+    };
+    for (const lftest::MaskLoop loop : lftest::RowLoops()) {
+        quor::direct::UseMaskLoop(loop);
+        for (int64_t n = 0; n <= quor::direct::kInkPixels; n += n < 40 ? 1 : 13)
+            for (int64_t at = 0; at < 3; at++) {
+                const size_t stride = size_t(n + 5);
+                std::vector<Pixel> src(static_cast<size_t>(n)), dst(stride * 3, guardPixel);
+                for (auto& p : src) p = source();
+                for (int64_t i = 0; i < n; i++) dst[size_t(at + i)] = Pixel(uint32_t(g()));
+                std::vector<Pixel> copied = dst, expected = dst;
+                for (int64_t i = 0; i < n; i++)
+                    if (src[size_t(i)].a == 255) expected[size_t(at + i)] = src[size_t(i)];
+                quor::direct::Mask(copied.data() + at, src.data(), n);
+                ASSERT_EQ(copied, expected) << "n " << n << ", at " << at << ", loop " << int(loop);
+
+                uint64_t ink[quor::direct::kInkPixels / 64] = {};
+                for (int64_t i = 0; i < n; i++)
+                    if (g() % 3 != 0) ink[i >> 6] |= uint64_t(1) << (i & 63);
+                const Pixel col(static_cast<uint32_t>(g()));
+                std::vector<Pixel> filled = dst;
+                expected = dst;
+                for (size_t r = 0; r < 2; r++)
+                    for (int64_t i = 0; i < n; i++)
+                        if ((ink[i >> 6] >> (i & 63)) & 1) expected[r * stride + size_t(at + i)] = col;
+                quor::direct::MaskFill(filled.data() + at, stride, 2, ink, n, col);
+                ASSERT_EQ(filled, expected) << "ink, n " << n << ", at " << at << ", loop " << int(loop);
+            }
     }
 }
 

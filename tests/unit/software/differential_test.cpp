@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <quor/lumenforge.h>
@@ -68,9 +69,10 @@ TEST_F(DifferentialTest, RandomScenesMatchThePerPixelPath) {
     }
 }
 
-// Unscaled MASK blits, the case with a row loop per instruction set: rows of
-// every length up to a few vectors, starting anywhere, clipped on any edge,
-// with rows and columns past the sprite.
+// MASK blits, which have a row loop per instruction set: rows of every
+// length up to a few vectors, starting anywhere, clipped on any edge, with
+// rows and columns past the sprite; unscaled half the time, else scaled up to
+// 5, and mirrored either way.
 TEST_F(DifferentialTest, MaskBlitsMatchThePerPixelPath) {
     RowLoopGuard guard;
     for (const MaskLoop loop : RowLoops()) {
@@ -87,13 +89,46 @@ TEST_F(DifferentialTest, MaskBlitsMatchThePerPixelPath) {
             const int32_t x = rnd.Int(-40, ta.width + 4), y = rnd.Int(-8, ta.height + 4);
             const int32_t ox = rnd.Int(-20, 20), oy = rnd.Int(-4, 4);
             const int32_t w = rnd.Int(1, 80), h = rnd.Int(1, 16);
-            const uint8_t flip = rnd.Chance(30) ? quor::Sprite::VERTICAL : quor::Sprite::NONE;
+            const uint8_t flip = uint8_t(rnd.Int(0, 3));
+            const auto scale = uint32_t(rnd.Chance(50) ? 1 : rnd.Int(0, 5));
             for (quor::Lumenforge* e : {static_cast<quor::Lumenforge*>(&plain),
                                         static_cast<quor::Lumenforge*>(&forwarding)}) {
                 e->SetPixelMode(quor::Pixel::MASK);
-                e->DrawPartialSprite(x, y, &source, ox, oy, w, h, 1, flip);
-                e->DrawSprite(x + 3, y - 1, &source, 1, flip);
+                e->DrawPartialSprite(x, y, &source, ox, oy, w, h, scale, flip);
+                e->DrawSprite(x + 3, y - 1, &source, scale, flip);
                 e->SetPixelMode(quor::Pixel::NORMAL);
+            }
+            ASSERT_EQ(FirstDifference(ta, tb), -1) << "seed " << seed << ", loop " << int(loop);
+        }
+    }
+}
+
+// Opaque text, whose rows go through the MASK loops, clipped on every edge:
+// scales up to the widest glyph row the loops take (8 x 32 pixels) and past
+// it, fixed-width and proportional, lines and tabs.
+TEST_F(DifferentialTest, OpaqueTextMatchesThePerPixelPath) {
+    RowLoopGuard guard;
+    const uint32_t scales[] = {0, 1, 1, 1, 2, 3, 7, 32, 33};
+    for (const MaskLoop loop : RowLoops()) {
+        quor::direct::UseMaskLoop(loop);
+        for (uint32_t seed = 1; seed <= 300; seed++) {
+            lftest::SceneRandom rnd(seed);
+            quor::Sprite ta(rnd.Int(1, 90), rnd.Int(1, 40));
+            rnd.Fill(ta);
+            quor::Sprite tb = ta;
+            plain.SetRawTarget(&ta);
+            forwarding.SetRawTarget(&tb);
+            std::string text;
+            for (int32_t i = rnd.Int(1, 12); i > 0; i--)
+                text += rnd.Chance(10) ? (rnd.Chance(50) ? '\n' : '\t') : char(rnd.Int(32, 127));
+            const uint32_t scale = scales[rnd.Int(0, 8)];
+            const int32_t x = rnd.Int(-70, ta.width + 2), y = rnd.Int(-30, ta.height + 2);
+            const quor::Pixel col(rnd.Byte(), rnd.Byte(), rnd.Byte());
+            const bool prop = rnd.Chance(50);
+            for (quor::Lumenforge* e : {static_cast<quor::Lumenforge*>(&plain),
+                                        static_cast<quor::Lumenforge*>(&forwarding)}) {
+                if (prop) e->DrawStringProp(x, y, text, col, scale);
+                else e->DrawString(x, y, text, col, scale);
             }
             ASSERT_EQ(FirstDifference(ta, tb), -1) << "seed " << seed << ", loop " << int(loop);
         }
