@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 #include <quor/lumenforge.h>
 
@@ -145,18 +147,29 @@ TEST_F(EngineSound, EachCallLeavesItsRecordInTheFramesLog) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(p.logs[i], want[i]) << "frame " << i + 1;
 }
 
-// The headless set renders exactly the frames' elapsed time, no more and no less.
+// The headless set renders exactly the frames' elapsed time, no more and no
+// less, and what it renders is the voice's samples: a looping tone panned
+// hard left comes out on the left alone, sample for sample, across its loop.
 TEST_F(EngineSound, HeadlessRunsRenderTheFramesTime) {
     Player p;
     Prepare(p);
     p.UseHeadlessBackend();
     std::vector<float> out;
     p.quor_GetSoundSystem()->SetCapture(&out);
-    p.script.assign(30, nullptr);
+    // Frames that take 4 ms each render past the tone's 4800 samples.
+    p.script.assign(30, [](Player&) { std::this_thread::sleep_for(std::chrono::milliseconds(4)); });
     p.script[0] = [](Player& q) { (void)q.PlaySound(q.tone, 1.0f, 1.0f, -1.0f, true); };
     ASSERT_EQ(p.Start(), quor::OK);
     // Frames' times were summed as floats; the device sums them as doubles.
-    EXPECT_NEAR(double(out.size() / 2), p.fTime * 48000.0, 2.0);
+    const size_t nFrames = out.size() / 2;
+    EXPECT_NEAR(double(nFrames), p.fTime * 48000.0, 2.0);
+    ASSERT_GT(nFrames, 4800u);
+    size_t nOff = 0;
+    for (size_t n = 0; n < nFrames; ++n) {
+        const double want = 0.5 * std::sin(2.0 * M_PI * 440.0 * double(n % 4800) / 48000.0);
+        nOff += std::fabs(out[2 * n] - want) > 1e-3 || out[2 * n + 1] != 0.0f;
+    }
+    EXPECT_EQ(nOff, 0u) << "of " << nFrames << " samples";
 }
 
 // A recording made with sound replays matching; the same program with one

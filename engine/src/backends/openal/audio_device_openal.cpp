@@ -1,4 +1,5 @@
 #include "backends/openal/audio_device_openal.h"
+#include "backends/openal/held_stderr.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -47,8 +48,10 @@ bool AudioDevice_OpenAL::Open(uint32_t nSources, std::string& sReason) {
         }
         nRate = nLoopbackRate;
     } else {
+        HeldStderr held;
         device = alcOpenDevice(nullptr);
         if (device == nullptr) {
+            held.Discard();
             sReason = "OpenAL could not open the default output device";
             return false;
         }
