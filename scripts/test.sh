@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the plain build with
-# the unit, window (Xvfb) and game tests and two minutes of random play
-# (scripts/soak.sh); the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the browser build in headless Chromium; and the
-# engine lifecycle tests under ThreadSanitizer; then the fuzz targets, briefly
-# (scripts/fuzz.sh, a fixed search; longer ones by hand).
+# the unit, window (Xvfb) and game tests; the software drawing tests built
+# with clang++; two minutes of random play (scripts/soak.sh); the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer; the browser build in
+# headless Chromium; and the engine lifecycle tests under ThreadSanitizer;
+# then the fuzz targets, briefly (scripts/fuzz.sh, a fixed search; longer ones
+# by hand).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -22,6 +23,19 @@ ctest --test-dir build/test --output-on-failure -LE 'xvfb|^web$' -j "$jobs"
 ctest --test-dir build/test --output-on-failure -L xvfb
 # The browser build (once, into build/web) and its tests in headless Chromium.
 ctest --test-dir build/test --output-on-failure -L '^web$'
+
+echo "== clang++: the software drawing tests =="
+# The fast paths must give the per-pixel pictures under both compilers (float
+# contraction, vector code generation); only the engine and these tests.
+if command -v clang++ >/dev/null; then
+  CC=clang CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLUMENFORGE_BUILD_GAME=OFF -DLUMENFORGE_BUILD_EXAMPLES=OFF -DLUMENFORGE_BUILD_BENCH=OFF \
+    -DLUMENFORGE_BUILD_TOOLS=OFF -DLUMENFORGE_BUILD_DOCS=OFF -DLUMENFORGE_XVFB_TESTS=OFF -DLUMENFORGE_WEB_TESTS=OFF
+  cmake --build build/clang -j "$jobs" --target test_software
+  build/clang/tests/test_software
+else
+  echo "clang++ is not installed: skipped"
+fi
 
 echo "== soak: two minutes of play =="
 LF_BINARY_DIR="$root/build/test" bash scripts/soak.sh 2

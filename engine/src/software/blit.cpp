@@ -103,7 +103,7 @@ template <class V>
 
 // How the MASK loop is chosen: the loops below are compiled for AVX2 and
 // AVX-512 whatever the build's flags, and the widest one the CPU runs
-// (asked once, on the first MASK blit) is used from then on. Other targets
+// (asked once, as the program starts) is used from then on. Other targets
 // and compilers only have the portable loop.
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define QUOR_WIDE_MASK 1
@@ -151,17 +151,18 @@ direct::MaskLoop WidestMaskLoop() {
 direct::MaskLoop WidestMaskLoop() { return direct::MaskLoop::PORTABLE; }
 #endif
 
-direct::MaskLoop& MaskLoopInUse() {
-    static direct::MaskLoop loop = WidestMaskLoop();
-    return loop;
-}
+// Chosen before main; until then (a blit from another file's static
+// initialiser) it reads as zero, the portable loop, which is always right.
+direct::MaskLoop maskLoop = WidestMaskLoop();
+inline direct::MaskLoop& MaskLoopInUse() { return maskLoop; }
 
-// ---- A region wholly inside the sprite and the target ----
+// ---- A region wholly inside the sprite ----
 //
-// The commonest blit, a cell of a sheet drawn whole where it fits: nothing
-// to clip, no row off the sprite, no BLANK columns. Rows are walked by
-// pointer, and the widths of cells get a row copy of constant size, which the
-// compiler turns into a few vector moves of the width the loop is built for.
+// The commonest blit, a cell of a sheet: no row off the sprite, no BLANK
+// columns, so once clipped to the target it is a block of rows. Rows are
+// walked by pointer, and the widths of cells get a row copy of constant size,
+// which the compiler turns into a few vector moves of the width the loop is
+// built for.
 struct Inside {
     Pixel* dst;
     const Pixel* src;
@@ -260,6 +261,42 @@ void InsideRows(const Inside& r, float blend) {
     }
 }
 
+// The region as a block of target rows by pointer, clipped once, when it is
+// an unscaled, unmirrored region wholly inside a sprite in NORMAL sampling
+// that is not the target, placed where no position wraps; false otherwise.
+// Nothing lies on the target when r.w or r.h is 0.
+inline bool CellOf(Sprite& target, int32_t x, int32_t y, const Sprite& sprite, int32_t ox, int32_t oy, int32_t w,
+                   int32_t h, uint32_t scale, uint8_t flip, Inside& r) {
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    const int64_t sw = sprite.width, sh = sprite.height;
+    if (scale > 1 || (flip & (Sprite::HORIZONTAL | Sprite::VERTICAL)) != 0 || sprite.sampleMode != Sprite::NORMAL ||
+        &sprite == &target || ox < 0 || oy < 0 || int64_t(ox) + w > sw || int64_t(oy) + h > sh ||
+        int64_t(x) + w - 1 > kMax || int64_t(y) + h - 1 > kMax || sprite.pixels.size() < size_t(sw) * size_t(sh))
+        return false;
+    // The block's first column and row on the target, and how far into the
+    // region they lie.
+    const int32_t cx = std::max(x, 0), cy = std::max(y, 0);
+    const int64_t cw = std::min<int64_t>(int64_t(x) + w, target.width) - cx;
+    const int64_t ch = std::min<int64_t>(int64_t(y) + h, target.height) - cy;
+    if (cw <= 0 || ch <= 0) {
+        r.w = r.h = 0;
+        return true;
+    }
+    const size_t sx = size_t(ox) + size_t(cx - int64_t(x)), sy = size_t(oy) + size_t(cy - int64_t(y));
+    const size_t tw = size_t(target.width);
+    r = {target.pixels.data() + size_t(cy) * tw + size_t(cx), sprite.pixels.data() + sy * size_t(sw) + sx, tw,
+         size_t(sw), int32_t(cw), int32_t(ch)};
+    return true;
+}
+
+void CellRows(Pixel::Mode mode, const Inside& r, float blend) {
+    switch (mode) {
+    case Pixel::MASK: InsideRows<Pixel::MASK>(r, blend); return;
+    case Pixel::ALPHA: InsideRows<Pixel::ALPHA>(r, blend); return;
+    default: InsideRows<Pixel::NORMAL>(r, blend); return;
+    }
+}
+
 // Draws the region straight into the target's rows through out, a row
 // writer. False when the exact per-pixel order matters and the caller must
 // walk pixel by pixel: the sprite is the target and what is read may be what
@@ -268,18 +305,14 @@ template <Pixel::Mode M>
 bool BlitRows(const RowWriter<M>& out, int32_t x, int32_t y, const Sprite& sprite, int32_t ox, int32_t oy, int32_t w,
               int32_t h, uint32_t scale, uint8_t flip) {
     const DirectTarget& t = out.Target();
+    if (t.sprite == nullptr) return true; // nothing is stored
     const int64_t sw = sprite.width, sh = sprite.height;
-    if (scale <= 1 && (flip & (Sprite::HORIZONTAL | Sprite::VERTICAL)) == 0 && sprite.sampleMode == Sprite::NORMAL &&
-        &sprite != t.sprite && x >= 0 && y >= 0 && ox >= 0 && oy >= 0 && int64_t(x) + w <= t.width &&
-        int64_t(y) + h <= t.height && int64_t(ox) + w <= sw && int64_t(oy) + h <= sh &&
-        sprite.pixels.size() >= size_t(sw) * size_t(sh)) {
-        const Inside r{t.At(x, y), sprite.pixels.data() + size_t(oy) * size_t(sw) + size_t(ox), size_t(t.width),
-                       size_t(sw), w, h};
-        InsideRows<M>(r, t.blend);
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    if (Inside r; CellOf(*t.sprite, x, y, sprite, ox, oy, w, h, scale, flip, r)) {
+        if (r.w > 0 && r.h > 0) InsideRows<M>(r, t.blend);
         return true;
     }
 
-    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
     const int64_t s = scale > 1 ? scale : 1;
     const int64_t X0 = x, Y0 = y, X1 = X0 + w * s, Y1 = Y0 + h * s;
     if (X1 - 1 > kMax || Y1 - 1 > kMax) return false;
@@ -404,6 +437,16 @@ void direct::Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n)
 void Lumenforge::DrawPartialSprite(int32_t x, int32_t y, Sprite* sprite, int32_t ox, int32_t oy, int32_t w,
                                    int32_t h, uint32_t scale, uint8_t flip) {
     if (sprite == nullptr || w <= 0 || h <= 0) return;
+
+    // A cell, the commonest call, goes straight to the rows where the pixel
+    // sink would send it there: its set-up costs as much as a 16 x 16 copy.
+    if (Inside r; pDrawTarget != nullptr && (nPixelMode == Pixel::NORMAL || nPixelMode == Pixel::MASK ||
+                                             nPixelMode == Pixel::ALPHA) &&
+                  pDrawTarget->pixels.size() >= size_t(pDrawTarget->width) * size_t(pDrawTarget->height) &&
+                  CellOf(*pDrawTarget, x, y, *sprite, ox, oy, w, h, scale, flip, r) && quor_DrawIsOwn()) {
+        if (r.w > 0 && r.h > 0) CellRows(nPixelMode, r, fBlendFactor);
+        return;
+    }
 
     int32_t sx0 = 0, dx = 1;
     int32_t sy0 = 0, dy = 1;

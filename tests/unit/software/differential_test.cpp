@@ -135,9 +135,10 @@ TEST_F(DifferentialTest, OpaqueTextMatchesThePerPixelPath) {
     }
 }
 
-// Regions wholly inside the sheet and the target, a game's cells: widths up
-// to two AVX-512 vectors, half of them 8, 16 or 32 (which have row copies of
-// their own), in every mode, with blend factors at the ends and between.
+// Regions wholly inside the sheet, a game's cells, inside the target or
+// clipped by any of its edges: widths up to two AVX-512 vectors, half of them
+// 8, 16 or 32 (which have row copies of their own), in every mode, with
+// blend factors at the ends and between.
 TEST_F(DifferentialTest, CellBlitsMatchThePerPixelPath) {
     RowLoopGuard guard;
     const float blends[] = {1.0f, 0.0f, std::nextafter(1.0f, 0.0f), 0.37f};
@@ -155,7 +156,9 @@ TEST_F(DifferentialTest, CellBlitsMatchThePerPixelPath) {
             const int32_t w = std::min(rnd.Chance(50) ? 8 << rnd.Int(0, 2) : rnd.Int(1, 33), sheet.width);
             const int32_t h = rnd.Int(1, std::min(sheet.height, ta.height));
             const int32_t ox = rnd.Int(0, sheet.width - w), oy = rnd.Int(0, sheet.height - h);
-            const int32_t x = rnd.Int(0, ta.width - w), y = rnd.Int(0, ta.height - h);
+            const bool inside = rnd.Chance(50);
+            const int32_t x = inside ? rnd.Int(0, ta.width - w) : rnd.Int(-w - 1, ta.width + 1);
+            const int32_t y = inside ? rnd.Int(0, ta.height - h) : rnd.Int(-h - 1, ta.height + 1);
             const auto mode = quor::Pixel::Mode(rnd.Int(0, 2));
             const float blend = blends[rnd.Int(0, 3)];
             for (quor::Lumenforge* e : {static_cast<quor::Lumenforge*>(&plain),
