@@ -28,7 +28,8 @@ bash scripts/install-deps.sh test
 # Debian's emscripten finds Debian's acorn here whatever node is first on PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-emcmake cmake -S . -B "$build" -DLUMENFORGE_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Sound on, also in a build folder configured when the browser build had none.
+emcmake cmake -S . -B "$build" -DLUMENFORGE_WEB=ON -DLUMENFORGE_SOUND=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 # emcc may end with a Python error after writing its output: a failed build
 # counts as built when the link wrote every output anew.
 stamp="$(mktemp)"

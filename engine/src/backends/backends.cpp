@@ -16,8 +16,12 @@
 #include "quor/engine.h"
 #include "quor/sprite.h"
 #ifdef LUMENFORGE_SOUND
-#include "backends/libsndfile/sound_decoder_libsndfile.h"
 #include "backends/openal/audio_device_openal.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/wav/sound_decoder_wav.h"
+#else
+#include "backends/libsndfile/sound_decoder_libsndfile.h"
+#endif
 #endif
 
 #include <cstdlib>
@@ -43,10 +47,16 @@ std::unique_ptr<Base> make() {
 
 #ifdef LUMENFORGE_SOUND
 std::unique_ptr<AudioDevice> makeDeviceOutput() { return std::make_unique<AudioDevice_OpenAL>(false); }
-std::unique_ptr<AudioDevice> makeLoopbackOutput() { return std::make_unique<AudioDevice_OpenAL>(true); }
 constexpr auto fnNativeAudio = &makeDeviceOutput;
+#ifndef __EMSCRIPTEN__
+std::unique_ptr<AudioDevice> makeLoopbackOutput() { return std::make_unique<AudioDevice_OpenAL>(true); }
 constexpr auto fnHeadlessAudio = &makeLoopbackOutput;
+#endif
+#ifdef __EMSCRIPTEN__
+constexpr auto fnDecoder = &make<SoundDecoder, SoundDecoder_Wav>;
+#else
 constexpr auto fnDecoder = &make<SoundDecoder, SoundDecoder_LibSndFile>;
+#endif
 #else
 constexpr std::unique_ptr<AudioDevice> (*fnNativeAudio)() = nullptr;
 constexpr std::unique_ptr<AudioDevice> (*fnHeadlessAudio)() = nullptr;
@@ -54,14 +64,15 @@ constexpr std::unique_ptr<SoundDecoder> (*fnDecoder)() = nullptr;
 #endif
 
 // The first row is the set the engine starts with. A build has the rows its
-// target can run: the browser has neither X11 nor libpng, and draws with the
-// shader renderer on WebGL 2.
+// target can run: the browser has neither X11 nor libpng, draws with the
+// shader renderer on WebGL 2, and its OpenAL has no loopback device, so its
+// headless set is silent.
 const Entry table[] = {
 #ifdef __EMSCRIPTEN__
     {Kind::Browser, &make<Platform, Platform_Web>, &make<Renderer, Renderer_OGL33>,
-     &make<ImageLoader, ImageLoader_STB>, nullptr, nullptr},
+     &make<ImageLoader, ImageLoader_STB>, fnNativeAudio, fnDecoder},
     {Kind::Headless, &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
-     &make<ImageLoader, ImageLoader_STB>, nullptr, nullptr},
+     &make<ImageLoader, ImageLoader_STB>, nullptr, fnDecoder},
 #else
     {Kind::Native, &make<Platform, Platform_Linux>, &make<Renderer, Renderer_OGL10>,
      &make<ImageLoader, ImageLoader_LibPNG>, fnNativeAudio, fnDecoder},

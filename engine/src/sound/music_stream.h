@@ -1,6 +1,7 @@
 #pragma once
 
-// Music decoded a chunk at a time on a worker thread, never whole. The
+// Music decoded a chunk at a time on a worker thread, never whole (in the
+// browser, on the engine thread as each chunk is taken). The
 // worker fills a small ring of chunks ahead of the player; the engine thread
 // takes them in order. The chunks are the same whatever the timing: the file
 // is cut into chunks of a fixed length, a looping piece running on into its
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -48,6 +50,8 @@ public:
 
 private:
     void Work();
+    // Decodes the next chunk into c; true when the piece has ended.
+    bool Fill(Chunk& c);
 
     std::unique_ptr<SoundStream> stream;
     const bool bLoop;
@@ -60,7 +64,9 @@ private:
     uint64_t nRead = 0;    // chunks handed back
     bool bLast = false;    // the worker is done: nWritten is final
     bool bQuit = false;
-    std::thread worker;
+    bool bAnyFrame = false; // a looping file with no frames would spin
+    std::string sCause;     // why a damaged file ended early
+    std::thread worker;     // none in the browser, which has no threads
 };
 
 } // namespace quor

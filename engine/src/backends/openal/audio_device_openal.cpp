@@ -3,7 +3,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +16,47 @@ namespace quor {
 
 namespace {
 
+// alDeferUpdatesSOFT and alProcessUpdatesSOFT.
+using Update = void (*)();
+
+// Several sources started, stopped or paused at once. The browser's OpenAL
+// mishandles the calls that take a list; each alone there starts at the same
+// audio clock time, as nothing runs between them.
+template <void (*fnList)(ALsizei, const ALuint*), void (*fnOne)(ALuint)>
+void ForAll(ALsizei n, const ALuint* ids) {
+#ifdef __EMSCRIPTEN__
+    for (ALsizei i = 0; i < n; ++i) fnOne(ids[i]);
+#else
+    (void)fnOne;
+    fnList(n, ids);
+#endif
+}
+constexpr auto PlayAll = &ForAll<alSourcePlayv, alSourcePlay>;
+constexpr auto StopAll = &ForAll<alSourceStopv, alSourceStop>;
+constexpr auto PauseAll = &ForAll<alSourcePausev, alSourcePause>;
+
 ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
 
 ALenum Format(uint32_t nChannels) { return nChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
+
+// Stereo samples straight to the speakers, not placed in space. The
+// browser's OpenAL does that for stereo on its own and has no switch for it.
+void SetDirect(ALuint src, bool bDirect) {
+#ifdef __EMSCRIPTEN__
+    (void)src;
+    (void)bDirect;
+#else
+    alSourcei(src, AL_DIRECT_CHANNELS_SOFT, bDirect ? AL_TRUE : AL_FALSE);
+#endif
+}
 
 // Hard left and hard right: a mono source there reaches one side only.
 void PlaceAtSide(ALuint src, float fSide) {
     alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(src, AL_POSITION, fSide, 0.0f, 0.0f);
-    alSourcef(src, AL_MAX_GAIN, 16.0f);
+#ifndef __EMSCRIPTEN__
+    alSourcef(src, AL_MAX_GAIN, 16.0f); // the browser's OpenAL caps it at 1
+#endif
 }
 
 } // namespace
@@ -31,11 +67,12 @@ AudioDevice_OpenAL::~AudioDevice_OpenAL() { Close(); }
 
 bool AudioDevice_OpenAL::Open(uint32_t nSources, std::string& sReason) {
     Close();
-    // Two AL sources a voice, and room for the music.
-    const ALCint nMono = ALCint(nSources * 2 + 8);
-    const ALCint nStereo = ALCint(nSources + 8);
     ALCdevice* device = nullptr;
     if (bLoopback) {
+#ifdef __EMSCRIPTEN__
+        sReason = "the browser's OpenAL has no loopback device";
+        return false;
+#else
         if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
             sReason = "OpenAL has no loopback device";
             return false;
@@ -47,6 +84,7 @@ bool AudioDevice_OpenAL::Open(uint32_t nSources, std::string& sReason) {
             return false;
         }
         nRate = nLoopbackRate;
+#endif
     } else {
         HeldStderr held;
         device = alcOpenDevice(nullptr);
@@ -56,6 +94,15 @@ bool AudioDevice_OpenAL::Open(uint32_t nSources, std::string& sReason) {
             return false;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // Web Audio mixes as it does, with as many sources as asked for; the
+    // browser's OpenAL refuses the attributes below.
+    (void)nSources;
+    ALCcontext* context = alcCreateContext(device, nullptr);
+#else
+    // Two AL sources a voice, and room for the music.
+    const ALCint nMono = ALCint(nSources * 2 + 8);
+    const ALCint nStereo = ALCint(nSources + 8);
     // The limiter would delay and bend loud samples, HRTF colour them: what
     // is mixed is what comes out.
     const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
@@ -65,6 +112,7 @@ bool AudioDevice_OpenAL::Open(uint32_t nSources, std::string& sReason) {
     // The first six entries are the loopback format; an output device takes
     // its own.
     ALCcontext* context = alcCreateContext(device, bLoopback ? attrs : attrs + 6);
+#endif
     if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
         if (context != nullptr) alcDestroyContext(context);
         alcCloseDevice(device);
@@ -77,11 +125,25 @@ bool AudioDevice_OpenAL::Open(uint32_t nSources, std::string& sReason) {
         nRate = nFrequency > 0 ? uint32_t(nFrequency) : 48000;
     }
     alDistanceModel(AL_NONE);
+#ifdef __EMSCRIPTEN__
+    // The page resumes the browser's audio context on the click that starts
+    // the game (browsers hold sound back until a gesture).
+    EM_ASM({
+        Module["resumeAudio"] = function() {
+            for (var id in AL.contexts) {
+                var c = AL.contexts[id].audioCtx;
+                if (c.state === "suspended") c.resume();
+            }
+        };
+        Module["resumeAudio"]();
+    });
+#else
     // Changes made together take effect in the same mixing step, where the
     // library can.
     fnDefer = reinterpret_cast<void*>(alGetProcAddress("alDeferUpdatesSOFT"));
     fnProcess = reinterpret_cast<void*>(alGetProcAddress("alProcessUpdatesSOFT"));
     if (fnDefer == nullptr || fnProcess == nullptr) fnDefer = fnProcess = nullptr;
+#endif
     pDevice = device;
     pContext = context;
     return true;
@@ -100,8 +162,13 @@ void AudioDevice_OpenAL::Close() {
 }
 
 void AudioDevice_OpenAL::Render(float* pOut, uint32_t nFrames) {
+#ifdef __EMSCRIPTEN__
+    (void)pOut; // never open: the browser has no loopback device
+    (void)nFrames;
+#else
     if (pDevice == nullptr || !bLoopback) return;
     reinterpret_cast<LPALCRENDERSAMPLESSOFT>(fnRender)(Dev(pDevice), pOut, ALCsizei(nFrames));
+#endif
 }
 
 void AudioDevice_OpenAL::SetMasterGain(float fGain) { alListenerf(AL_GAIN, fGain); }
@@ -182,13 +249,13 @@ void AudioDevice_OpenAL::Play(uint32_t nSource, uint32_t nBuffer, const SourceSe
     ALint nChannels = 1;
     alGetBufferi(nBuffer, AL_CHANNELS, &nChannels);
     p->bStereo = nChannels == 2;
-    alSourcei(p->nLeft, AL_DIRECT_CHANNELS_SOFT, p->bStereo ? AL_TRUE : AL_FALSE);
+    SetDirect(p->nLeft, p->bStereo);
     alSourcei(p->nLeft, AL_BUFFER, ALint(nBuffer));
     if (!p->bStereo) alSourcei(p->nRight, AL_BUFFER, ALint(nBuffer));
     Apply(nSource, s);
     // Started in one call, the two sides begin on the same sample.
     const ALuint ids[2] = {p->nLeft, p->nRight};
-    alSourcePlayv(p->bStereo ? 1 : 2, ids);
+    PlayAll(p->bStereo ? 1 : 2, ids);
 }
 
 void AudioDevice_OpenAL::Apply(uint32_t nSource, const SourceSettings& s) {
@@ -196,20 +263,20 @@ void AudioDevice_OpenAL::Apply(uint32_t nSource, const SourceSettings& s) {
     if (p == nullptr) return;
     // Both sides change in the same mixing step.
     p->settings = s;
-    if (fnDefer != nullptr) reinterpret_cast<LPALDEFERUPDATESSOFT>(fnDefer)();
+    if (fnDefer != nullptr) reinterpret_cast<Update>(fnDefer)();
     SetGains(*p, s);
     for (ALuint id : {p->nLeft, p->nRight}) {
         alSourcef(id, AL_PITCH, s.fPitch);
         alSourcei(id, AL_LOOPING, s.bLoop ? AL_TRUE : AL_FALSE);
     }
-    if (fnProcess != nullptr) reinterpret_cast<LPALPROCESSUPDATESSOFT>(fnProcess)();
+    if (fnProcess != nullptr) reinterpret_cast<Update>(fnProcess)();
 }
 
 void AudioDevice_OpenAL::Stop(uint32_t nSource) {
     Pair* p = Get(nSource);
     if (p == nullptr) return;
     const ALuint ids[2] = {p->nLeft, p->nRight};
-    alSourceStopv(2, ids);
+    StopAll(2, ids);
     // Queued chunks come off for reuse; a stopped source has played them all.
     Unqueue(nSource);
     for (ALuint id : ids) alSourcei(id, AL_BUFFER, 0);
@@ -218,7 +285,7 @@ void AudioDevice_OpenAL::Stop(uint32_t nSource) {
 void AudioDevice_OpenAL::Pause(uint32_t nSource) {
     if (Pair* p = Get(nSource)) {
         const ALuint ids[2] = {p->nLeft, p->nRight};
-        alSourcePausev(2, ids);
+        PauseAll(2, ids);
     }
 }
 
@@ -232,7 +299,7 @@ void AudioDevice_OpenAL::Resume(uint32_t nSource) {
             alGetSourcei(id, AL_BUFFERS_QUEUED, &nQueued);
             if (nQueued > 0) ids[n++] = id;
         }
-        if (n > 0) alSourcePlayv(n, ids);
+        if (n > 0) PlayAll(n, ids);
     }
 }
 
@@ -263,7 +330,7 @@ bool AudioDevice_OpenAL::Queue(uint32_t nSource, const int16_t* pSamples, uint32
                  ALsizei(nSampleRate));
     if (nChannels == 2 && !p->bStereo) {
         p->bStereo = true;
-        alSourcei(p->nLeft, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+        SetDirect(p->nLeft, true);
         SetGains(*p, p->settings); // the stereo gain, not the pan law's
 
     }

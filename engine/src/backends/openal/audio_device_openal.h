@@ -60,7 +60,9 @@ private:
     uint32_t nRate = 0;
     void* pDevice = nullptr;  // ALCdevice
     void* pContext = nullptr; // ALCcontext
+#ifndef __EMSCRIPTEN__
     void* fnRender = nullptr; // alcRenderSamplesSOFT
+#endif
     void* fnDefer = nullptr;   // alDeferUpdatesSOFT, when the library has it
     void* fnProcess = nullptr; // alProcessUpdatesSOFT
     std::vector<Pair> vPairs; // by source handle - 1; a deleted one has nLeft 0
