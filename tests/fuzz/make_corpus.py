@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the fuzzers' seed files: small PNGs of every colour type and bit
-depth (plain, interlaced, with transparency, and damaged), and packs (whole,
-empty, with the wrong key, and damaged). Deterministic: the same files every
+depth (plain, interlaced, with transparency, and damaged), packs (whole,
+empty, with the wrong key, and damaged), and WAV files (each encoding the
+reader plays, and damaged). Deterministic: the same files every
 run, so the committed corpus can be checked against it.
 
-Usage: make_corpus.py OUTPUT_DIR   (writes OUTPUT_DIR/png and OUTPUT_DIR/pack)
+Usage: make_corpus.py OUTPUT_DIR   (writes OUTPUT_DIR/png, OUTPUT_DIR/pack and OUTPUT_DIR/wav)
 """
 
 import os
@@ -180,12 +181,40 @@ def pack_seeds(pngs):
     return seeds
 
 
+def wav(tag, channels, rate, bits, data, middle=b"", claim=None, extensible=False):
+    align = channels * bits // 8
+    fmt = struct.pack("<HHIIHH", 0xFFFE if extensible else tag, channels, rate, rate * align, align, bits)
+    if extensible:
+        fmt += struct.pack("<HHI", 22, bits, 0) + struct.pack("<H", tag) + bytes(14)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + middle
+    body += b"data" + struct.pack("<I", len(data) if claim is None else claim) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def wav_seeds():
+    frames = bytes((i * 37) % 256 for i in range(96))
+    seeds = {
+        "u8_mono.wav": wav(1, 1, 8000, 8, frames),
+        "s16_stereo.wav": wav(1, 2, 22050, 16, frames),
+        "s24_mono.wav": wav(1, 1, 44100, 24, frames),
+        "s32_stereo.wav": wav(1, 2, 48000, 32, frames),
+        "f32_mono.wav": wav(3, 1, 48000, 32, struct.pack("<6f", 0.0, 1.0, -1.0, 0.5, 2.0, -0.001)),
+        "extensible.wav": wav(1, 2, 44100, 24, frames, extensible=True),
+        "odd_chunk.wav": wav(1, 1, 22050, 16, frames, middle=b"LIST" + struct.pack("<I", 3) + b"abc\0"),
+    }
+    seeds["damaged_long_data.wav"] = wav(1, 1, 22050, 16, frames, claim=0xFFFFFFF0)
+    seeds["damaged_huge_chunk.wav"] = wav(1, 1, 22050, 16, frames, middle=b"junk" + struct.pack("<I", 0xFFFFFFFF))
+    seeds["damaged_cut.wav"] = seeds["s16_stereo.wav"][:30]
+    seeds["damaged_adpcm.wav"] = wav(2, 1, 22050, 4, frames)
+    return seeds
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     root = sys.argv[1]
     pngs = png_seeds()
-    for folder, seeds in (("png", pngs), ("pack", pack_seeds(pngs))):
+    for folder, seeds in (("png", pngs), ("pack", pack_seeds(pngs)), ("wav", wav_seeds())):
         os.makedirs(os.path.join(root, folder), exist_ok=True)
         for name, data in sorted(seeds.items()):
             with open(os.path.join(root, folder, name), "wb") as f:
