@@ -53,7 +53,17 @@ inline bool WriteSound(const std::string& path, int nFormat, const Pcm& v, uint3
     SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
     if (sf == nullptr) return false;
     const sf_count_t nFrames = sf_count_t(v.size() / nChannels);
-    const bool ok = sf_writef_short(sf, v.data(), nFrames) == nFrames;
+    bool ok;
+    const int nSub = nFormat & SF_FORMAT_SUBMASK;
+    if (nSub == SF_FORMAT_FLOAT || nSub == SF_FORMAT_DOUBLE) {
+        // Float files hold full scale as 1; scaled by 32767 so that the
+        // decoders' rule gives the very samples back.
+        std::vector<float> f(v.size());
+        for (size_t i = 0; i < v.size(); ++i) f[i] = float(v[i]) / 32767.0f;
+        ok = sf_writef_float(sf, f.data(), nFrames) == nFrames;
+    } else {
+        ok = sf_writef_short(sf, v.data(), nFrames) == nFrames;
+    }
     sf_close(sf);
     return ok;
 }

@@ -4,6 +4,8 @@
 // (libsndfile on Linux); Sound::LoadFromFile decodes whole files through it,
 // and the music streamer reads files a piece at a time.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +14,15 @@
 #include "quor/result_code.h"
 
 namespace quor {
+
+// A float sample (full scale -1..1) as a 16-bit one: scaled by 32767, rounded
+// to nearest, held to the 16-bit range; NaN is silence. Every decoder turns
+// float files into samples this way, so a file sounds the same through each.
+inline int16_t SampleFromFloat(float f) {
+    if (!(f == f)) return 0;
+    const float fScaled = std::clamp(f * 32767.0f, -32768.0f, 32767.0f);
+    return int16_t(std::lrint(fScaled));
+}
 
 // One open sound file, read from the start to the end as interleaved 16-bit
 // frames.

@@ -64,11 +64,15 @@ public:
         nChannels = uint32_t(info.channels);
         nSampleRate = uint32_t(info.samplerate);
         nFrames = info.frames > 0 ? uint64_t(info.frames) : 0;
+        // Read as 16-bit, float data comes back unscaled (0.5 as 0); those
+        // files are read as floats and scaled here.
+        const int nSub = info.format & SF_FORMAT_SUBMASK;
+        bFloat = nSub == SF_FORMAT_FLOAT || nSub == SF_FORMAT_DOUBLE;
     }
     ~Stream_LibSndFile() override { sf_close(sf); }
 
     int64_t Read(int16_t* pOut, uint32_t n, std::string& sCause) override {
-        const sf_count_t nRead = sf_readf_short(sf, pOut, sf_count_t(n));
+        const sf_count_t nRead = bFloat ? ReadFloat(pOut, n) : sf_readf_short(sf, pOut, sf_count_t(n));
         if (nRead < sf_count_t(n) && sf_error(sf) != SF_ERR_NO_ERROR) {
             sCause = Words(sf);
             return -1;
@@ -79,8 +83,28 @@ public:
     bool Rewind() override { return sf_seek(sf, 0, SEEK_SET) == 0; }
 
 private:
+    // A piece at a time through a fixed buffer: music reads run on the worker
+    // every chunk and allocate nothing.
+    sf_count_t ReadFloat(int16_t* pOut, uint32_t n) {
+        sf_count_t nDone = 0;
+        while (nDone < sf_count_t(n)) {
+            const sf_count_t nWant = std::min<sf_count_t>(sf_count_t(n) - nDone, sf_count_t(nFloatFrames));
+            const sf_count_t nGot = sf_readf_float(sf, fScratch, nWant);
+            if (nGot <= 0) break;
+            const size_t nSamples = size_t(nGot) * nChannels;
+            int16_t* pTo = pOut + size_t(nDone) * nChannels;
+            for (size_t i = 0; i < nSamples; ++i) pTo[i] = SampleFromFloat(fScratch[i]);
+            nDone += nGot;
+            if (nGot < nWant) break;
+        }
+        return nDone;
+    }
+
+    static constexpr uint32_t nFloatFrames = 1024;
     SNDFILE* sf;
     std::unique_ptr<MemoryFile> memory; // the bytes of a file held in memory
+    bool bFloat = false;
+    float fScratch[nFloatFrames * 2];
 };
 
 // Wraps an opened file, or refuses one we do not play.

@@ -116,12 +116,6 @@ std::string ReadLayout(Bytes& bytes, Layout& out) {
     return {};
 }
 
-int16_t FromFloat(float f) {
-    if (!(f == f)) return 0;
-    const float fScaled = std::clamp(f * 32767.0f, -32768.0f, 32767.0f);
-    return int16_t(std::lrint(fScaled));
-}
-
 class Stream_Wav : public SoundStream {
 public:
     Stream_Wav(std::unique_ptr<Bytes> b, const Layout& l)
@@ -174,7 +168,7 @@ private:
                     const uint32_t u = U32(p + 4 * i);
                     float f;
                     std::memcpy(&f, &u, sizeof f);
-                    pOut[i] = FromFloat(f);
+                    pOut[i] = SampleFromFloat(f);
                 } else {
                     pOut[i] = int16_t(U16(p + 4 * i + 2));
                 }

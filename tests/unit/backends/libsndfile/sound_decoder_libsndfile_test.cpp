@@ -26,7 +26,8 @@ TEST_F(SoundLoading, EveryFormatDecodesWhole) {
     };
     const Case cases[] = {
         {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, true},
-        {"b.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 22050, false},
+        {"b.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 22050, true},
+        {"b2.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 1, 8000, true},
         {"c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 48000, true},
         {"d.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100, false},
         {"e.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 2, 48000, false},
