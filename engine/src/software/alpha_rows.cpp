@@ -147,9 +147,25 @@ template <class W>
     std::memcpy(static_cast<void*>(dst + i), d, bytes);
 }
 
+// A block of rows (see AlphaRows), each a row as above.
+struct BlendBlock {
+    Pixel* dst;
+    const Pixel* src;
+    size_t dstStride, srcStride;
+    int64_t w, h;
+    float blend;
+};
+template <class W>
+[[gnu::always_inline]] inline void BlendRows(const BlendBlock& b) {
+    Pixel* d = b.dst;
+    const Pixel* s = b.src;
+    for (int64_t j = 0; j < b.h; j++, d += b.dstStride, s += b.srcStride) BlendRow<W>(d, s, b.w, b.blend);
+}
+
 void BlendRowPortable(Pixel* dst, const Pixel* src, int64_t n, float blend) {
     BlendRow<W4>(dst, src, n, blend);
 }
+void BlendRowsPortable(const BlendBlock& b) { BlendRows<W4>(b); }
 void FillRowPortable(Pixel* dst, int64_t n, const FillTerms& t) { FillRow<W4>(dst, n, t); }
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
@@ -163,6 +179,8 @@ __attribute__((target("avx2"))) void FillRowAvx2(Pixel* dst, int64_t n, const Fi
 __attribute__((target("avx512f"))) void BlendRowAvx512(Pixel* dst, const Pixel* src, int64_t n, float blend) {
     BlendRow<W16>(dst, src, n, blend);
 }
+__attribute__((target("avx2"))) void BlendRowsAvx2(const BlendBlock& b) { BlendRows<W8>(b); }
+__attribute__((target("avx512f"))) void BlendRowsAvx512(const BlendBlock& b) { BlendRows<W16>(b); }
 __attribute__((target("avx512f"))) void FillRowAvx512(Pixel* dst, int64_t n, const FillTerms& t) {
     FillRow<W16>(dst, n, t);
 }
@@ -197,6 +215,23 @@ void Alpha(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n, float 
     case MaskLoop::AVX2: BlendRowAvx2(dst, src, n, blend); break;
 #endif
     default: BlendRowPortable(dst, src, n, blend); break;
+    }
+}
+
+void AlphaRows(Pixel* dst, size_t dstStride, const Pixel* src, size_t srcStride, int64_t w, int64_t h,
+               float blend) {
+    if (w <= 0 || h <= 0) return;
+    if (w < 4 || !InRange(blend)) {
+        for (int64_t j = 0; j < h; j++) Alpha(dst + size_t(j) * dstStride, src + size_t(j) * srcStride, w, blend);
+        return;
+    }
+    const BlendBlock b{dst, src, dstStride, srcStride, w, h, blend};
+    switch (CurrentMaskLoop()) {
+#if QUOR_WIDE_ALPHA
+    case MaskLoop::AVX512: BlendRowsAvx512(b); break;
+    case MaskLoop::AVX2: BlendRowsAvx2(b); break;
+#endif
+    default: BlendRowsPortable(b); break;
     }
 }
 

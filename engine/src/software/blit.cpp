@@ -247,8 +247,7 @@ __attribute__((target("avx512f"))) void MaskFillAvx512(Pixel* dst, size_t stride
 template <Pixel::Mode M>
 void InsideRows(const Inside& r, float blend) {
     if constexpr (M == Pixel::ALPHA) {
-        for (int32_t j = 0; j < r.h; j++)
-            direct::Alpha(r.dst + r.dstStride * size_t(j), r.src + r.srcStride * size_t(j), r.w, blend);
+        direct::AlphaRows(r.dst, r.dstStride, r.src, r.srcStride, r.w, r.h, blend);
     } else {
         (void)blend;
         switch (MaskLoopInUse()) {
