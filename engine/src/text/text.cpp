@@ -52,42 +52,24 @@ inline bool GlyphOf(int32_t c, const std::vector<v_2d<int>>* spacing, Glyph& gly
     return true;
 }
 
-// The MASK form of PlotGlyph below, for glyphs whose rows fit in
-// direct::kInkPixels: each font row becomes the bits of its clipped ink, and
-// its s target rows are stored under them in the wide MASK loop.
+// PlotGlyph below for MASK at scale 1: each font row becomes the bits of its
+// clipped ink, gathered without a branch on the ink, and is stored under
+// them in the wide MASK loop. At larger scales a run of ink is a block
+// several pixels wide and tall, which the fills store well already.
 inline void PlotInkRows(const RowWriter<Pixel::MASK>& out, const Sprite* sheet, int64_t px, int64_t py,
-                        int32_t sheetX, int32_t sheetY, int32_t columns, int64_t s, Pixel col) {
+                        int32_t sheetX, int32_t sheetY, int32_t columns, Pixel col) {
     const DirectTarget& t = out.Target();
-    const int64_t x0 = std::max<int64_t>(px, 0), x1 = std::min<int64_t>(px + columns * s, t.width);
+    const int64_t x0 = std::max<int64_t>(px, 0), x1 = std::min<int64_t>(px + columns, t.width);
     if (x0 >= x1) return;
+    const int64_t n = x1 - x0;
+    const uint64_t kept = n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
     for (int32_t j = 0; j < nCell; j++) {
-        const int64_t y0 = std::max<int64_t>(py + j * s, 0), y1 = std::min<int64_t>(py + (j + 1) * s, t.height);
-        if (y0 >= y1) continue;
-        uint64_t ink[direct::kInkPixels / 64] = {};
-        if (s == 1 && columns <= 64) {
-            // A bit per column, gathered without a branch on the ink.
-            uint64_t bits = 0;
-            for (int32_t i = 0; i < columns; i++)
-                bits |= uint64_t(sheet->GetPixel(sheetX + i, sheetY + j).r != 0) << i;
-            const int64_t n = x1 - x0;
-            ink[0] = (bits >> (x0 - px)) & (n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1);
-            if (ink[0] != 0) direct::MaskFill(t.At(int32_t(x0), int32_t(y0)), size_t(t.width), 1, ink, n, col);
-            continue;
-        }
-        bool any = false;
-        for (int32_t i = 0; i < columns; i++) {
-            if (sheet->GetPixel(sheetX + i, sheetY + j).r == 0) continue;
-            // Target columns a .. b - 1, counted from x0.
-            int64_t a = std::max<int64_t>(px + i * s, x0) - x0;
-            const int64_t b = std::min<int64_t>(px + (i + 1) * s, x1) - x0;
-            while (a < b) {
-                const int64_t e = std::min<int64_t>(b, (a | 63) + 1), len = e - a;
-                ink[a >> 6] |= (len == 64 ? ~uint64_t(0) : (uint64_t(1) << len) - 1) << (a & 63);
-                any = true;
-                a = e;
-            }
-        }
-        if (any) direct::MaskFill(t.At(int32_t(x0), int32_t(y0)), size_t(t.width), y1 - y0, ink, x1 - x0, col);
+        const int64_t y = py + j;
+        if (y < 0 || y >= t.height) continue;
+        uint64_t bits = 0;
+        for (int32_t i = 0; i < columns; i++) bits |= uint64_t(sheet->GetPixel(sheetX + i, sheetY + j).r != 0) << i;
+        uint64_t ink[direct::kInkPixels / 64] = {(bits >> (x0 - px)) & kept};
+        if (ink[0] != 0) direct::MaskFill(t.At(int32_t(x0), int32_t(y)), size_t(t.width), 1, ink, n, col);
     }
 }
 
@@ -100,9 +82,8 @@ void PlotGlyph(const Writer& out, const Sprite* sheet, int64_t px, int64_t py, i
     const SinkBounds b = out.Bounds();
     if (px + columns * s <= b.x0 || py + nCell * s <= b.y0 || px >= b.x1 || py >= b.y1) return;
     if constexpr (std::is_same_v<Writer, RowWriter<Pixel::MASK>>) {
-        // Wider glyphs than the ink bits take the blocks below.
-        if (columns * s <= direct::kInkPixels) {
-            PlotInkRows(out, sheet, px, py, sheetX, sheetY, columns, s, col);
+        if (s == 1 && columns <= 64) {
+            PlotInkRows(out, sheet, px, py, sheetX, sheetY, columns, col);
             return;
         }
     }
