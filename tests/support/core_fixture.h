@@ -40,6 +40,7 @@ public:
     using Lumenforge::vViewportPos;
     using Lumenforge::vViewportSize;
     using Lumenforge::bMouseFocus;
+    using Lumenforge::input;
 
     // Unset hooks keep the engine running.
     std::function<bool()> onCreate;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "quor/decal.h"
+#include "quor/input.h"
 #include "quor/key.h"
 #include "quor/layer.h"
 #include "quor/lmfx.h"
@@ -45,7 +46,8 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //
 // Where the members are implemented (under engine/src/):
 //   constructor, Construct, Start, RequestStop, SetScreenSize, EngineThread,
-//   quor_PrepareEngine, default callbacks ............... core/lifecycle.cpp
+//   quor_PrepareEngine, quor_Terminate (the close request),
+//   quor_Reanimate, quor_IsRunning, default callbacks ..... core/lifecycle.cpp
 //   quor_CoreUpdate: one frame, events to present;
 //   where a frame is composed (layers, then decals) ....... core/frame_loop.cpp
 //   SetFrameRateLimit, GetFrameRateLimit, the frame cap ... core/frame_pacing.cpp
@@ -54,7 +56,9 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //   SetWindowTitle, ShowFrameRateInTitle, SetWindowIcon,
 //   SetFullScreen, IsFullScreen, the title's frame rate ... core/window.cpp
 //   input, window and viewport queries; quor_Update*,
-//   quor_DropFiles: where platform events become state .... core/input.cpp
+//   quor_DropFiles, which write the input record;
+//   quor_LatchInput, where the frame takes it once ........ core/input.cpp
+//   (the record itself, InputRecord: engine/include/quor/input.h)
 //   layers, draw targets, adv_* ........................... core/layers.cpp
 //   lmfx_Register ......................................... core/lmfx.cpp
 //   Draw: where a pixel is plotted; pixel modes, lines,
@@ -70,16 +74,19 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //   quor_ConstructFontSheet ............................... text/font.cpp
 //   DrawString*, GetTextSize* ............................. text/text.cpp
 //   text entry and console ................................ text/console.cpp
-//   RecordTo, ReplayFrom; where a recording stores and a
-//   replay checks each frame (pictures, sound calls) ...... replay/session.cpp
-//   PlaySound, the voice calls, master volume, music ...... sound/engine_sound.cpp
+//   RecordTo, ReplayFrom; where a recording stores the
+//   input record and a replay puts the recorded one in its
+//   place, and checks each frame (pictures, sound calls) .. replay/session.cpp
+//   PlaySound, the voice calls, master volume, music,
+//   quor_GetSoundSystem ................................... sound/engine_sound.cpp
 //   (voices, music streaming and the device: sound/sound_system.cpp;
 //   the frame's sound calls, quor_vFrameSoundCalls, are emptied by the frame loop)
 // Which back ends exist and which one is installed: backends/backends.cpp,
 // with quor_ConfigureSystem, UseHeadlessBackend and UseRenderer.
 // A key press enters in backends/x11/platform_linux.cpp (HandleSystemEvent),
 // is translated in backends/x11/x11_events.h (DispatchEvent, mapKeys), lands
-// in quor_UpdateKeyState and becomes this frame's key state in quor_CoreUpdate.
+// in the input record through quor_UpdateKeyState and becomes this frame's key
+// state in quor_LatchInput, which quor_CoreUpdate calls after the event step.
 class Lumenforge {
 public:
     /// Installs the back ends (X11 window, OpenGL renderer, PNG loader) and
@@ -648,42 +655,49 @@ protected:
     v_2d<int> vScreenSize{256, 240};
     /// 1 / screen size; maps decal positions to the viewport.
     v_2d<float> vInvScreenSize{1.0f / 256.0f, 1.0f / 240.0f};
-    /// Window pixels per screen pixel.
-    v_2d<int> vPixelSize{4, 4};
-    /// Whole window pixels per screen pixel (integer scaling).
-    v_2d<int> vScreenPixelSize{4, 4};
+    /// What the platform reported up to now: the one record every platform
+    /// callback writes, latched by the frame loop once a frame (quor_LatchInput).
+    InputRecord input{.window = {.vPixelSize = {4, 4}, .vScreenPixelSize = {4, 4}}};
+    // The names below are the record's fields under the names they have
+    // always had here, so that derived classes reading them go on compiling.
+    /// Window pixels per screen pixel (input.window.vPixelSize).
+    v_2d<int>& vPixelSize = input.window.vPixelSize;
+    /// Whole window pixels per screen pixel, integer scaling (input.window.vScreenPixelSize).
+    v_2d<int>& vScreenPixelSize = input.window.vScreenPixelSize;
     /// Mouse position in screen pixels for this frame.
     v_2d<int> vMousePos{0, 0};
     /// Wheel movement for this frame.
     int32_t nMouseWheel = 0;
-    /// Mouse position in screen pixels as last reported.
-    v_2d<int> vMousePosPending{0, 0};
-    /// Mouse position in window pixels.
-    v_2d<int> vWindowMouse{0, 0};
-    /// Wheel movement since the last frame.
-    int32_t nMouseWheelPending = 0;
-    /// Window position.
-    v_2d<int> vWindowPos{0, 0};
-    /// Window client size in window pixels.
-    v_2d<int> vWindowSize{0, 0};
-    /// Top-left of the drawn rectangle inside the window, window pixels.
-    v_2d<int> vViewportPos{0, 0};
-    /// Size of the drawn rectangle, window pixels.
-    v_2d<int> vViewportSize{0, 0};
+    /// Mouse position in screen pixels as last reported (input.vMousePos).
+    v_2d<int>& vMousePosPending = input.vMousePos;
+    /// Mouse position in window pixels (input.vWindowMouse).
+    v_2d<int>& vWindowMouse = input.vWindowMouse;
+    /// Wheel movement since the last frame (input.nWheel).
+    int32_t& nMouseWheelPending = input.nWheel;
+    /// Window position (input.window.vWindowPos).
+    v_2d<int>& vWindowPos = input.window.vWindowPos;
+    /// Window client size in window pixels (input.window.vWindowSize).
+    v_2d<int>& vWindowSize = input.window.vWindowSize;
+    /// Top-left of the drawn rectangle inside the window, window pixels
+    /// (input.window.vViewportPos).
+    v_2d<int>& vViewportPos = input.window.vViewportPos;
+    /// Size of the drawn rectangle, window pixels (input.window.vViewportSize).
+    v_2d<int>& vViewportSize = input.window.vViewportSize;
     /// Full-screen window.
     bool bFullScreen = false;
     /// One screen pixel in normalised device units (2 / screen size).
     v_2d<float> vPixelNdc{1.0f, 1.0f};
-    /// The window has the keyboard focus.
-    bool bKeyFocus = false;
-    /// The pointer has been over the window.
-    bool bMouseFocus = false;
+    /// The window has the keyboard focus (input.bKeyFocus).
+    bool& bKeyFocus = input.bKeyFocus;
+    /// The pointer has been over the window (input.bMouseFocus).
+    bool& bMouseFocus = input.bMouseFocus;
     /// Keep the driver's vertical sync.
     bool bVSync = false;
     /// The screen takes the window's size.
     bool bScreenFollowsWindow = false;
-    /// The window was resized; the frame loop resizes the screen.
-    bool bResizePending = false;
+    /// The window was resized; the frame loop resizes the screen
+    /// (input.bResizePending).
+    bool& bResizePending = input.bResizePending;
     /// Seconds towards the next frame-rate report.
     float fFpsTimer = 1.0f;
     /// Measured duration of the last frame, seconds.
@@ -733,12 +747,12 @@ protected:
     std::vector<v_2d<int>> vGlyphSpacing;
     /// Files dropped, latched for this frame.
     std::vector<std::string> vDroppedFiles;
-    /// Files dropped since the last frame.
-    std::vector<std::string> vDroppedFilesPending;
+    /// Files dropped since the last frame (input.vDroppedFiles).
+    std::vector<std::string>& vDroppedFilesPending = input.vDroppedFiles;
     /// Where files were dropped, latched for this frame.
     v_2d<int> vDroppedFilesPoint{0, 0};
-    /// Where files were dropped since the last frame.
-    v_2d<int> vDroppedFilesPointPending{0, 0};
+    /// Where files were dropped since the last frame (input.vDropPoint).
+    v_2d<int>& vDroppedFilesPointPending = input.vDropPoint;
     /// The console is open.
     bool bConsoleShowing = false;
     /// The application gets zero elapsed time while the console shows.
@@ -769,14 +783,10 @@ protected:
     int32_t nTextEntryCursor = 0;
     /// The text each key types, without and with Shift.
     std::vector<std::tuple<Key, std::string, std::string>> vKeyboardMap;
-    /// Key states as last reported, by Key value.
-    bool bKeyNewState[256]{};
     /// Key states at the previous frame.
     bool bKeyOldState[256]{};
     /// Per-key states for this frame.
     HWButton keyboardState[256]{};
-    /// Mouse button states as last reported.
-    bool bMouseNewState[nMouseButtons]{};
     /// Mouse button states at the previous frame.
     bool bMouseOldState[nMouseButtons]{};
     /// Per-button states for this frame.
@@ -849,6 +859,10 @@ public:
     void quor_PrepareEngine();
     /// Engine-internal: runs one frame.
     void quor_CoreUpdate();
+    /// Engine-internal: after the event step, takes the input record into this
+    /// frame's state (key and button edges, pointer, wheel, dropped files),
+    /// once a frame; a recording stores the record first, a replay replaces it.
+    void quor_LatchInput();
     /// Engine-internal: the sound calls made in this frame, one compact record
     /// each, appended by the sound subsystem. The frame loop empties it (keeping
     /// its storage) before the event step; a recording stores it and a replay
@@ -861,8 +875,9 @@ public:
     void quor_ConstructFontSheet();
     /// Engine-internal: marks the engine running again.
     void quor_Reanimate();
-    /// Asks the engine to stop after the current frame; the platform calls it
-    /// when the window is closed. OnUserDestroy is then asked as for any stop.
+    /// Asks the engine to stop after the current frame, as a close request in
+    /// the input record; the platform calls it when the window is closed.
+    /// OnUserDestroy is then asked as for any stop.
     void quor_Terminate();
     /// True while the frame loop is to keep running.
     bool quor_IsRunning();

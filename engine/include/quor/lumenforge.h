@@ -8,6 +8,7 @@
 #include "quor/pixel.h"
 #include "quor/v_2d.h"
 #include "quor/key.h"
+#include "quor/input.h"
 #include "quor/sprite.h"
 #include "quor/resource_pack.h"
 #include "quor/file_error.h"

@@ -1,4 +1,4 @@
-// One frame: timing, events, key and button edges, the application, then the
+// One frame: timing, events and their input (core/input.cpp), the application, then the
 // composition of every visible layer (its quad, then its queued decals) and
 // presenting.
 
@@ -11,29 +11,6 @@
 #include "sound/sound_system.h"
 
 namespace quor {
-
-namespace {
-
-// A press is reported once, on the frame the button goes down; a press and
-// release both between two frames leave no trace.
-void ApplyEdges(HWButton* state, bool* oldState, const bool* newState, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        state[i].bPressed = false;
-        state[i].bReleased = false;
-        if (newState[i] != oldState[i]) {
-            if (newState[i]) {
-                state[i].bPressed = !state[i].bHeld;
-                state[i].bHeld = true;
-            } else {
-                state[i].bReleased = true;
-                state[i].bHeld = false;
-            }
-        }
-        oldState[i] = newState[i];
-    }
-}
-
-} // namespace
 
 void Lumenforge::quor_CoreUpdate() {
     quor_vFrameSoundCalls.clear();
@@ -51,22 +28,10 @@ void Lumenforge::quor_CoreUpdate() {
     fElapsedTime = fFrameTime;
     if (bConsoleSuspendTime) fFrameTime = 0.0f;
 
-    // Events: the platform calls back into the quor_Update* members.
+    // Events: the platform calls back into the quor_Update* members, which
+    // write the input record; the frame takes it once, here.
     (void)platform->HandleSystemEvent();
-    if (pSession) quor_SessionAfterEvents();
-
-    // Edges.
-    ApplyEdges(keyboardState, bKeyOldState, bKeyNewState, 256);
-    ApplyEdges(mouseState, bMouseOldState, bMouseNewState, nMouseButtons);
-
-    // Latching: one consistent snapshot for the whole update. Swapping keeps
-    // both lists' storage, so an empty drop list costs nothing per frame.
-    vMousePos = vMousePosPending;
-    nMouseWheel = nMouseWheelPending;
-    nMouseWheelPending = 0;
-    vDroppedFiles.swap(vDroppedFilesPending);
-    vDroppedFilesPending.clear();
-    vDroppedFilesPoint = vDroppedFilesPointPending;
+    quor_LatchInput();
 
     if (bTextEntryEnabled) UpdateTextEntry();
 

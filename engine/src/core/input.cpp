@@ -1,6 +1,6 @@
 // Input and window state. The platform's event handling calls the quor_Update*
-// members below; the frame loop turns their raw states into this frame's
-// edges and latches the mouse.
+// members below, which write the input record; once a frame quor_LatchInput
+// turns the record into this frame's edges, pointer, wheel and drops.
 
 #include "quor/engine.h"
 #include "quor/platform.h"
@@ -20,6 +20,29 @@ int32_t MapToScreen(int32_t pos, int32_t viewportPos, int32_t windowSize, int32_
     if (f >= float(screenSize)) return screenSize - 1 < 0 ? 0 : screenSize - 1;
     if (f < 0.0f) return 0;
     return int32_t(f);
+}
+
+// A press is reported once, on the frame the button goes down; a press and
+// release both between two frames leave no trace.
+void ApplyEdge(HWButton& state, bool& oldState, bool newState) {
+    state.bPressed = false;
+    state.bReleased = false;
+    if (newState != oldState) {
+        if (newState) {
+            state.bPressed = !state.bHeld;
+            state.bHeld = true;
+        } else {
+            state.bReleased = true;
+            state.bHeld = false;
+        }
+    }
+    oldState = newState;
+}
+
+// Window pixel to screen pixel through the drawn rectangle, clamped to the screen.
+v_2d<int> WindowToScreen(const InputWindow& w, const v_2d<int>& vScreenSize, int32_t x, int32_t y) {
+    return {MapToScreen(x, w.vViewportPos.x, w.vWindowSize.x, vScreenSize.x),
+            MapToScreen(y, w.vViewportPos.y, w.vWindowSize.y, vScreenSize.y)};
 }
 
 } // namespace
@@ -59,66 +82,96 @@ ResultCode Lumenforge::ShowWindowFrame(bool bShowFrame) {
     return FAIL;
 }
 
-// ---- Platform callbacks ----
+// ---- Platform callbacks: each writes its own fields of the input record ----
 
 void Lumenforge::quor_UpdateViewport() {
+    InputWindow& w = input.window;
     if (bScreenFollowsWindow) {
-        vPixelSize = {1, 1};
-        vViewportSize = vScreenSize;
-        vViewportPos = {0, 0};
+        w.vPixelSize = {1, 1};
+        w.vViewportSize = vScreenSize;
+        w.vViewportPos = {0, 0};
         return;
     }
 
-    const int32_t ww = vScreenSize.x * vPixelSize.x;
-    const int32_t wh = vScreenSize.y * vPixelSize.y;
+    const int32_t ww = vScreenSize.x * w.vPixelSize.x;
+    const int32_t wh = vScreenSize.y * w.vPixelSize.y;
     // Single precision on purpose: the drawn size must match what the
     // renderer and the pointer mapping expect to the pixel.
     const float fAspect = float(ww) / float(wh);
 
     if (bIntegerScaling) {
-        vScreenPixelSize = vWindowSize / vScreenSize;
-        vViewportSize = (vWindowSize / vScreenSize) * vScreenSize;
+        w.vScreenPixelSize = w.vWindowSize / vScreenSize;
+        w.vViewportSize = (w.vWindowSize / vScreenSize) * vScreenSize;
     } else {
-        vViewportSize.x = vWindowSize.x;
-        vViewportSize.y = int32_t(float(vViewportSize.x) / fAspect);
-        if (vViewportSize.y > vWindowSize.y) {
-            vViewportSize.y = vWindowSize.y;
-            vViewportSize.x = int32_t(float(vViewportSize.y) * fAspect);
+        w.vViewportSize.x = w.vWindowSize.x;
+        w.vViewportSize.y = int32_t(float(w.vViewportSize.x) / fAspect);
+        if (w.vViewportSize.y > w.vWindowSize.y) {
+            w.vViewportSize.y = w.vWindowSize.y;
+            w.vViewportSize.x = int32_t(float(w.vViewportSize.y) * fAspect);
         }
     }
 
-    vViewportPos = (vWindowSize - vViewportSize) / 2;
+    w.vViewportPos = (w.vWindowSize - w.vViewportSize) / 2;
 }
 
 void Lumenforge::quor_UpdateWindowPos(int32_t x, int32_t y) {
-    vWindowPos = {x, y};
+    input.window.vWindowPos = {x, y};
     quor_UpdateViewport();
 }
 
 void Lumenforge::quor_UpdateWindowSize(int32_t x, int32_t y) {
-    vWindowSize = {x, y};
-    if (bScreenFollowsWindow) bResizePending = true;
+    input.window.vWindowSize = {x, y};
+    if (bScreenFollowsWindow) input.bResizePending = true;
     quor_UpdateViewport();
 }
 
-void Lumenforge::quor_UpdateMouseWheel(int32_t delta) { nMouseWheelPending += delta; }
+void Lumenforge::quor_UpdateMouseWheel(int32_t delta) { input.nWheel += delta; }
 
 void Lumenforge::quor_UpdateMouse(int32_t x, int32_t y) {
-    bMouseFocus = true;
-    vWindowMouse = {x, y};
-    vMousePosPending.x = MapToScreen(x, vViewportPos.x, vWindowSize.x, vScreenSize.x);
-    vMousePosPending.y = MapToScreen(y, vViewportPos.y, vWindowSize.y, vScreenSize.y);
+    input.bMouseFocus = true;
+    input.vWindowMouse = {x, y};
+    input.vMousePos = WindowToScreen(input.window, vScreenSize, x, y);
 }
 
-void Lumenforge::quor_UpdateMouseState(int32_t button, bool state) { bMouseNewState[button] = state; }
-void Lumenforge::quor_UpdateKeyState(int32_t key, bool state) { bKeyNewState[key] = state; }
-void Lumenforge::quor_UpdateMouseFocus(bool state) { bMouseFocus = state; }
-void Lumenforge::quor_UpdateKeyFocus(bool state) { bKeyFocus = state; }
+void Lumenforge::quor_UpdateMouseState(int32_t button, bool state) {
+    // Only the buttons a frame tracks; a recording holds no others.
+    if (button < 0 || uint32_t(button) >= nMouseButtons) return;
+    const uint8_t bit = uint8_t(1u << button);
+    input.nButtons = state ? uint8_t(input.nButtons | bit) : uint8_t(input.nButtons & ~bit);
+}
+
+void Lumenforge::quor_UpdateKeyState(int32_t key, bool state) { input.bKeys[size_t(key)] = state; }
+void Lumenforge::quor_UpdateMouseFocus(bool state) { input.bMouseFocus = state; }
+void Lumenforge::quor_UpdateKeyFocus(bool state) { input.bKeyFocus = state; }
 
 void Lumenforge::quor_DropFiles(int32_t x, int32_t y, const std::vector<std::string>& vFiles) {
-    vDroppedFilesPointPending.x = MapToScreen(x, vViewportPos.x, vWindowSize.x, vScreenSize.x);
-    vDroppedFilesPointPending.y = MapToScreen(y, vViewportPos.y, vWindowSize.y, vScreenSize.y);
-    vDroppedFilesPending = vFiles;
+    input.vDropPoint = WindowToScreen(input.window, vScreenSize, x, y);
+    input.vDroppedFiles = vFiles;
+}
+
+// ---- Once a frame ----
+
+void Lumenforge::quor_LatchInput() {
+    // A close request the program has refused since (OnUserDestroy) is spent.
+    input.bClose = input.bClose && !bAtomActive;
+    if (pSession) quor_SessionAfterEvents();
+    // The close request ends the run after this frame (in a replay, the
+    // recorded one does).
+    if (input.bClose) bAtomActive = false;
+    input.bClose = false;
+
+    for (size_t k = 0; k < 256; ++k) ApplyEdge(keyboardState[k], bKeyOldState[k], input.bKeys[k]);
+    for (uint32_t b = 0; b < nMouseButtons; ++b)
+        ApplyEdge(mouseState[b], bMouseOldState[b], (input.nButtons >> b) & 1u);
+
+    // One consistent snapshot for the whole update. Swapping keeps both lists'
+    // storage, so an empty drop list costs nothing per frame.
+    vMousePos = input.vMousePos;
+    nMouseWheel = input.nWheel;
+    input.nWheel = 0;
+    vDroppedFiles.swap(input.vDroppedFiles);
+    input.vDroppedFiles.clear();
+    vDroppedFilesPoint = input.vDropPoint;
 }
 
 } // namespace quor

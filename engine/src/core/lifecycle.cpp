@@ -149,7 +149,10 @@ bool Lumenforge::OnConsoleCommand(const std::string&) { return false; }
 
 void Lumenforge::quor_Reanimate() { bAtomActive = true; }
 void Lumenforge::RequestStop() { bAtomActive = false; }
-void Lumenforge::quor_Terminate() { RequestStop(); }
+void Lumenforge::quor_Terminate() {
+    input.bClose = true;
+    RequestStop();
+}
 bool Lumenforge::quor_IsRunning() { return bAtomActive; }
 
 } // namespace quor

@@ -54,6 +54,7 @@
 #include <string>
 #include <vector>
 
+#include "quor/input.h"
 #include "quor/v_2d.h"
 
 namespace quor {
@@ -87,29 +88,13 @@ enum RecordFlag : uint32_t {
 };
 
 // The window and viewport members the event step may change.
-struct RecordedWindow {
-    v_2d<int> vWindowSize, vWindowPos, vViewportPos, vViewportSize, vPixelSize, vScreenPixelSize;
-    bool operator!=(const RecordedWindow& o) const {
-        return vWindowSize != o.vWindowSize || vWindowPos != o.vWindowPos || vViewportPos != o.vViewportPos ||
-               vViewportSize != o.vViewportSize || vPixelSize != o.vPixelSize ||
-               vScreenPixelSize != o.vScreenPixelSize;
-    }
-};
+using RecordedWindow = InputWindow;
 
-// Everything one frame saw after its event step, and what it drew.
-struct RecordedFrame {
-    std::array<bool, 256> bKeys{};
-    uint8_t nButtons = 0;
-    v_2d<int> vMousePos, vWindowMouse;
-    int32_t nWheel = 0;
-    bool bKeyFocus = false;
-    bool bMouseFocus = false;
-    RecordedWindow window;
-    bool bResizePending = false;
-    bool bClose = false;
+// Everything one frame saw after its event step, and what it drew. The
+// gamepad part of the input is not written (the format has no place for it).
+struct RecordedFrame : InputRecord {
+    // The frame has a drop entry: files were dropped, or the point moved.
     bool bDropped = false;
-    v_2d<int> vDropPoint;
-    std::vector<std::string> vDroppedFiles;
     float fElapsedTime = 0.0f;
     uint64_t nHash = 0;
     // Version 2: the frame's sound calls and its picture entries.

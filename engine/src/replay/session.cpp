@@ -117,54 +117,22 @@ bool Lumenforge::quor_SessionBeginFrame(float& fFrameTime) {
     return true;
 }
 
+// The input record after the event step, before the frame takes it.
 void Lumenforge::quor_SessionAfterEvents() {
     Session& s = *pSession;
     RecordedFrame& f = s.frame;
     if (s.mode == Session::Mode::RECORD) {
         // A stop signal is a close request, recorded in the frame it arrives in.
-        if (bStopSignalled.exchange(false)) bAtomActive = false;
-        for (size_t k = 0; k < 256; ++k) f.bKeys[k] = bKeyNewState[k];
-        f.nButtons = 0;
-        for (uint32_t b = 0; b < nMouseButtons; ++b) f.nButtons |= uint8_t(bMouseNewState[b] ? 1u << b : 0u);
-        f.vMousePos = vMousePosPending;
-        f.vWindowMouse = vWindowMouse;
-        f.nWheel = nMouseWheelPending;
-        f.bKeyFocus = bKeyFocus;
-        f.bMouseFocus = bMouseFocus;
-        f.window = {vWindowSize, vWindowPos, vViewportPos, vViewportSize, vPixelSize, vScreenPixelSize};
-        f.bResizePending = bResizePending;
-        // The loop runs a frame only while active, so inactive now means the
-        // platform asked to stop during the event step.
-        f.bClose = !bAtomActive;
-        f.bDropped = !vDroppedFilesPending.empty() || vDroppedFilesPointPending != f.vDropPoint;
-        if (f.bDropped) {
-            f.vDropPoint = vDroppedFilesPointPending;
-            f.vDroppedFiles = vDroppedFilesPending;
-        } else {
-            f.vDroppedFiles.clear();
-        }
+        if (bStopSignalled.exchange(false)) quor_Terminate();
+        // The file holds a drop only where files came or the point moved.
+        const bool bDropped = !input.vDroppedFiles.empty() || input.vDropPoint != f.vDropPoint;
+        // Copying an empty drop list allocates nothing.
+        static_cast<InputRecord&>(f) = input;
+        f.bDropped = bDropped;
         return;
     }
-
     // Replay: whatever the platform reported gives way to the recording.
-    for (size_t k = 0; k < 256; ++k) bKeyNewState[k] = f.bKeys[k];
-    for (uint32_t b = 0; b < nMouseButtons; ++b) bMouseNewState[b] = (f.nButtons >> b) & 1u;
-    vMousePosPending = f.vMousePos;
-    vWindowMouse = f.vWindowMouse;
-    nMouseWheelPending = f.nWheel;
-    bKeyFocus = f.bKeyFocus;
-    bMouseFocus = f.bMouseFocus;
-    vWindowSize = f.window.vWindowSize;
-    vWindowPos = f.window.vWindowPos;
-    vViewportPos = f.window.vViewportPos;
-    vViewportSize = f.window.vViewportSize;
-    vPixelSize = f.window.vPixelSize;
-    vScreenPixelSize = f.window.vScreenPixelSize;
-    bResizePending = f.bResizePending;
-    vDroppedFilesPointPending = f.vDropPoint;
-    if (f.bDropped) vDroppedFilesPending = f.vDroppedFiles;
-    else vDroppedFilesPending.clear();
-    if (f.bClose) bAtomActive = false;
+    input = static_cast<const InputRecord&>(f);
 }
 
 void Lumenforge::quor_SessionCompose() {

@@ -130,3 +130,78 @@ TEST_F(Window, WindowRequestsAreForwardedAndChangeNothingHere) {
 }
 
 } // namespace
+
+// Every platform callback lands in the one input record; the frame takes it
+// after the event step and not before, and what lasts one frame is spent.
+TEST_F(Window, CallbacksFillTheInputRecordAndEachFrameTakesItOnce) {
+    Configure(false, false);
+    e.quor_UpdateWindowSize(1200, 960); // drawn 1024 x 960 at (88, 0)
+    e.quor_PrepareEngine();
+    e.bAtomActive = true;
+
+    f.platform->onHandleEvents = [](quor::Lumenforge& eng, int frame) {
+        if (frame != 1) return;
+        eng.quor_UpdateKeyState(quor::A, true);
+        eng.quor_UpdateMouseState(3, true);
+        eng.quor_UpdateMouseState(7, true); // not a tracked button
+        eng.quor_UpdateMouseFocus(false);
+        eng.quor_UpdateMouse(600, 480);
+        eng.quor_UpdateMouseWheel(120);
+        eng.quor_UpdateMouseWheel(120);
+        eng.quor_UpdateKeyFocus(true);
+        eng.quor_UpdateWindowPos(5, 6);
+        eng.quor_DropFiles(1111, 959, {"a", "b"});
+        eng.quor_Terminate();
+    };
+
+    quor::InputRecord want;
+    want.bKeys[quor::A] = true;
+    want.nButtons = 1u << 3;
+    want.vMousePos = {128, 120};
+    want.vWindowMouse = {600, 480};
+    want.bKeyFocus = true;
+    want.bMouseFocus = true;
+    want.window = {{1200, 960}, {5, 6}, {88, 0}, {1024, 960}, {4, 4}, {4, 4}};
+    want.vDropPoint = {255, 239};
+
+    struct Seen {
+        quor::InputRecord record;
+        bool aPressed, aHeld, bHeld, button3Pressed, focused;
+        int wheel, mouseX;
+        std::vector<std::string> drops;
+    };
+    std::vector<Seen> seen;
+    e.onUpdate = [&](float) {
+        seen.push_back({e.input, e.GetKey(quor::A).bPressed, e.GetKey(quor::A).bHeld, e.GetKey(quor::B).bHeld,
+                        e.GetMouse(3).bPressed, e.IsFocused(), e.GetMouseWheel(), e.GetMouseX(),
+                        e.GetDroppedFiles()});
+        // Reported during the update: the next frame's input.
+        if (seen.size() == 2) {
+            e.quor_UpdateKeyState(quor::B, true);
+            e.quor_UpdateMouseWheel(-120);
+        }
+        return true;
+    };
+
+    for (int n = 0; n < 3; ++n) e.quor_CoreUpdate();
+    ASSERT_EQ(seen.size(), 3u);
+
+    // Frame 1: the wheel, the drop and the close are taken and spent.
+    EXPECT_TRUE(seen[0].record == want);
+    EXPECT_TRUE(seen[0].aPressed && seen[0].aHeld && seen[0].button3Pressed && seen[0].focused);
+    EXPECT_EQ(seen[0].wheel, 240);
+    EXPECT_EQ(seen[0].mouseX, 128);
+    EXPECT_EQ(seen[0].drops, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(e.GetDroppedFilesPoint().x, 255);
+    EXPECT_FALSE(e.quor_IsRunning());
+
+    // Frame 2: nothing new; held stays, edges and one-frame input are gone.
+    EXPECT_TRUE(seen[1].record == want);
+    EXPECT_TRUE(!seen[1].aPressed && seen[1].aHeld && !seen[1].bHeld);
+    EXPECT_EQ(seen[1].wheel, 0);
+    EXPECT_TRUE(seen[1].drops.empty());
+
+    // Frame 3: what came during frame 2's update.
+    EXPECT_TRUE(seen[2].bHeld);
+    EXPECT_EQ(seen[2].wheel, -120);
+}

@@ -110,16 +110,16 @@ protected:
         for (int n = 1; n <= 40; ++n) std::remove((path + ".frame" + std::to_string(n) + ".png").c_str());
     }
 
-    void Record(Doodle& app, const Script& script) {
-        ASSERT_EQ(app.Construct(64, 48, 4, 4), quor::OK);
+    void Record(Doodle& app, const Script& script, bool bFollowWindow = false) {
+        ASSERT_EQ(app.Construct(64, 48, 4, 4, false, false, false, bFollowWindow), quor::OK);
         lftest::Fakes fakes = lftest::InstallFakes();
         fakes.platform->onHandleEvents = script;
         ASSERT_EQ(app.RecordTo(path), quor::OK);
         ASSERT_EQ(app.Start(), quor::OK);
     }
 
-    quor::ReplayResult Replay(Doodle& app) {
-        EXPECT_EQ(app.Construct(64, 48, 4, 4), quor::OK);
+    quor::ReplayResult Replay(Doodle& app, bool bFollowWindow = false) {
+        EXPECT_EQ(app.Construct(64, 48, 4, 4, false, false, false, bFollowWindow), quor::OK);
         app.UseHeadlessBackend();
         EXPECT_EQ(app.ReplayFrom(path), quor::OK) << app.GetReplayResult().sError;
         EXPECT_EQ(app.Start(), quor::OK);
@@ -346,6 +346,63 @@ TEST_F(SessionTest, SigintEndsARecordingAsACloseRequest) {
     EXPECT_TRUE(r.AllMatched());
     EXPECT_TRUE(r.sInterrupted.empty());
     EXPECT_EQ(replayed.frames, 10);
+}
+
+// The replay hands the program the recorded input record, every field of it,
+// and the same one-frame input (wheel, drops, close) in the same frames.
+TEST_F(SessionTest, AReplayGivesEachFrameTheRecordedInputRecord) {
+    struct Seen {
+        quor::InputRecord record;
+        int wheel;
+        std::vector<std::string> drops;
+        quor::v_2d<int> dropPoint, screen;
+        bool operator==(const Seen&) const = default;
+    };
+    struct Spy : Doodle {
+        std::vector<Seen> seen;
+        bool OnUserUpdate(float dt) override {
+            seen.push_back({input, GetMouseWheel(), GetDroppedFiles(), GetDroppedFilesPoint(), GetScreenSize()});
+            return Doodle::OnUserUpdate(dt);
+        }
+    };
+
+    Spy recorded;
+    Record(
+        recorded,
+        [](quor::Lumenforge& e, int n) {
+            if (n == 2) {
+                e.quor_UpdateKeyState(quor::SPACE, true);
+                e.quor_UpdateKeyState(quor::Z, true);
+                e.quor_UpdateMouseState(quor::Mouse::LEFT, true);
+                e.quor_UpdateMouseState(4, true);
+                e.quor_UpdateMouse(100, 90);
+                e.quor_UpdateMouseWheel(-120);
+                e.quor_UpdateKeyFocus(true);
+                e.quor_UpdateWindowPos(7, 9);
+                e.quor_DropFiles(40, 30, {"one.png", "two words"});
+            }
+            if (n == 4) {
+                e.quor_UpdateMouseFocus(false);
+                e.quor_UpdateWindowSize(300, 200);
+                e.quor_UpdateMouseState(quor::Mouse::LEFT, false);
+            }
+            if (n == 6) e.quor_Terminate();
+        },
+        true);
+    ASSERT_EQ(recorded.seen.size(), 6u);
+    // The script reached the program: not a run of empty records.
+    EXPECT_TRUE(recorded.seen[1].record.bKeys[quor::Z]);
+    EXPECT_EQ(recorded.seen[1].record.nButtons, 0x11);
+    EXPECT_EQ(recorded.seen[1].wheel, -120);
+    EXPECT_EQ(recorded.seen[1].drops.size(), 2u);
+    EXPECT_EQ(recorded.seen[4].screen.x, 300);
+
+    Spy replayed;
+    const quor::ReplayResult r = Replay(replayed, true);
+    EXPECT_TRUE(r.AllMatched()) << r.nFirstMismatch;
+    ASSERT_EQ(replayed.seen.size(), recorded.seen.size());
+    for (size_t n = 0; n < recorded.seen.size(); ++n)
+        EXPECT_TRUE(replayed.seen[n] == recorded.seen[n]) << "frame " << n + 1;
 }
 
 } // namespace
