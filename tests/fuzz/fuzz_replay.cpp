@@ -44,7 +44,7 @@ void Check(const uint8_t* data, size_t size) {
     for (size_t n = 0; n < frames.size(); ++n) {
         const quor::RecordedFrame& a = frames[n];
         const quor::RecordedFrame& b = back[n];
-        LF_FUZZ_CHECK(a.bKeys == b.bKeys && a.nButtons == b.nButtons && a.nWheel == b.nWheel);
+        LF_FUZZ_CHECK(a.bKeys == b.bKeys && a.bButtons == b.bButtons && a.nWheel == b.nWheel);
         LF_FUZZ_CHECK(!(a.vMousePos != b.vMousePos) && !(a.vWindowMouse != b.vWindowMouse));
         LF_FUZZ_CHECK(a.bKeyFocus == b.bKeyFocus && a.bMouseFocus == b.bMouseFocus && !(a.window != b.window));
         LF_FUZZ_CHECK(a.bResizePending == b.bResizePending && a.bClose == b.bClose && a.bDropped == b.bDropped);

@@ -21,6 +21,8 @@ public:
     using Lumenforge::bAtomActive;
     using Lumenforge::bConsoleSuspendTime;
     using Lumenforge::bIntegerScaling;
+    using Lumenforge::bKeyNewState;
+    using Lumenforge::bMouseNewState;
     using Lumenforge::bManualRender;
     using Lumenforge::bResizePending;
     using Lumenforge::bScreenFollowsWindow;

@@ -660,6 +660,10 @@ protected:
     InputRecord input{.window = {.vPixelSize = {4, 4}, .vScreenPixelSize = {4, 4}}};
     // The names below are the record's fields under the names they have
     // always had here, so that derived classes reading them go on compiling.
+    /// Key states as last reported, by Key value (input.bKeys).
+    bool (&bKeyNewState)[256] = *reinterpret_cast<bool (*)[256]>(input.bKeys.data());
+    /// Mouse button states as last reported (input.bButtons).
+    bool (&bMouseNewState)[nMouseButtons] = *reinterpret_cast<bool (*)[nMouseButtons]>(input.bButtons.data());
     /// Window pixels per screen pixel (input.window.vPixelSize).
     v_2d<int>& vPixelSize = input.window.vPixelSize;
     /// Whole window pixels per screen pixel, integer scaling (input.window.vScreenPixelSize).

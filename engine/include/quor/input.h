@@ -50,8 +50,8 @@ struct InputGamepad {
 struct InputRecord {
     /// Each key's state as last reported, by Key value.
     std::array<bool, 256> bKeys{};
-    /// Mouse button states as last reported: bit b is button b (below nMouseButtons).
-    uint8_t nButtons = 0;
+    /// Mouse button states as last reported, by button number.
+    std::array<bool, nMouseButtons> bButtons{};
     /// The pointer in screen pixels, clamped to the screen, as last reported.
     v_2d<int> vMousePos{};
     /// The pointer in window pixels, as last reported, not clamped.

@@ -136,8 +136,7 @@ void Lumenforge::quor_UpdateMouse(int32_t x, int32_t y) {
 void Lumenforge::quor_UpdateMouseState(int32_t button, bool state) {
     // Only the buttons a frame tracks; a recording holds no others.
     if (button < 0 || uint32_t(button) >= nMouseButtons) return;
-    const uint8_t bit = uint8_t(1u << button);
-    input.nButtons = state ? uint8_t(input.nButtons | bit) : uint8_t(input.nButtons & ~bit);
+    input.bButtons[size_t(button)] = state;
 }
 
 void Lumenforge::quor_UpdateKeyState(int32_t key, bool state) { input.bKeys[size_t(key)] = state; }
@@ -162,7 +161,7 @@ void Lumenforge::quor_LatchInput() {
 
     for (size_t k = 0; k < 256; ++k) ApplyEdge(keyboardState[k], bKeyOldState[k], input.bKeys[k]);
     for (uint32_t b = 0; b < nMouseButtons; ++b)
-        ApplyEdge(mouseState[b], bMouseOldState[b], (input.nButtons >> b) & 1u);
+        ApplyEdge(mouseState[b], bMouseOldState[b], input.bButtons[b]);
 
     // One consistent snapshot for the whole update. Swapping keeps both lists'
     // storage, so an empty drop list costs nothing per frame.

@@ -56,7 +56,7 @@ void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& prev, const Record
     uint32_t nToggled = 0;
     for (size_t k = 0; k < f.bKeys.size(); ++k) nToggled += f.bKeys[k] != prev.bKeys[k];
     if (nToggled) flags |= REC_KEYS;
-    if (f.nButtons != prev.nButtons) flags |= REC_BUTTONS;
+    if (f.bButtons != prev.bButtons) flags |= REC_BUTTONS;
     if (f.vMousePos != prev.vMousePos || f.vWindowMouse != prev.vWindowMouse) flags |= REC_MOUSE;
     if (f.nWheel != 0) flags |= REC_WHEEL;
     if (f.bKeyFocus != prev.bKeyFocus || f.bMouseFocus != prev.bMouseFocus) flags |= REC_FOCUS;
@@ -74,7 +74,11 @@ void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& prev, const Record
         for (size_t k = 0; k < f.bKeys.size(); ++k)
             if (f.bKeys[k] != prev.bKeys[k]) out.push_back(uint8_t(k));
     }
-    if (flags & REC_BUTTONS) out.push_back(f.nButtons);
+    if (flags & REC_BUTTONS) {
+        uint8_t bits = 0;
+        for (uint32_t b = 0; b < nMouseButtons; ++b) bits |= uint8_t(f.bButtons[b] ? 1u << b : 0u);
+        out.push_back(bits);
+    }
     if (flags & REC_MOUSE) {
         PutVec(out, f.vMousePos);
         PutVec(out, f.vWindowMouse);
@@ -217,8 +221,10 @@ bool ParseFrame(Cursor& c, RecordedFrame& f, uint16_t nVersion) {
         c.at += size_t(nKeys);
     }
     if (flags & REC_BUTTONS) {
-        if (!c.Byte(f.nButtons)) return false;
-        if (f.nButtons & 0xE0) return c.Fail("a mouse button beyond the fifth");
+        uint8_t bits = 0;
+        if (!c.Byte(bits)) return false;
+        if (bits & 0xE0) return c.Fail("a mouse button beyond the fifth");
+        for (uint32_t b = 0; b < nMouseButtons; ++b) f.bButtons[b] = (bits >> b) & 1u;
     }
     if ((flags & REC_MOUSE) && !(c.Vec(f.vMousePos) && c.Vec(f.vWindowMouse))) return false;
     f.nWheel = 0;
@@ -384,7 +390,7 @@ void RecordingWriter::Begin(const std::string& sProgram, uint16_t version) {
 // dropped-file list would allocate per frame; the picture keeps its storage.
 void RecordingWriter::Remember(const RecordedFrame& frame) {
     previous.bKeys = frame.bKeys;
-    previous.nButtons = frame.nButtons;
+    previous.bButtons = frame.bButtons;
     previous.vMousePos = frame.vMousePos;
     previous.vWindowMouse = frame.vWindowMouse;
     previous.bKeyFocus = frame.bKeyFocus;

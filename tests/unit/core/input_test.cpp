@@ -1,5 +1,7 @@
 #include "core_fixture.h"
 
+#include <type_traits>
+
 namespace {
 
 using lfcore::ScriptedEngine;
@@ -156,7 +158,7 @@ TEST_F(Window, CallbacksFillTheInputRecordAndEachFrameTakesItOnce) {
 
     quor::InputRecord want;
     want.bKeys[quor::A] = true;
-    want.nButtons = 1u << 3;
+    want.bButtons[3] = true;
     want.vMousePos = {128, 120};
     want.vWindowMouse = {600, 480};
     want.bKeyFocus = true;
@@ -204,4 +206,13 @@ TEST_F(Window, CallbacksFillTheInputRecordAndEachFrameTakesItOnce) {
     // Frame 3: what came during frame 2's update.
     EXPECT_TRUE(seen[2].bHeld);
     EXPECT_EQ(seen[2].wheel, -120);
+
+    // The reported states keep their old names, as views of the record,
+    // for derived classes that read or set them.
+    static_assert(std::is_same_v<decltype((e.bKeyNewState)), bool(&)[256]>);
+    static_assert(std::is_same_v<decltype((e.bMouseNewState)), bool(&)[quor::nMouseButtons]>);
+    EXPECT_TRUE(e.bKeyNewState[quor::A] && e.bKeyNewState[quor::B] && e.bMouseNewState[3]);
+    e.bKeyNewState[quor::C] = true;
+    e.bMouseNewState[4] = true;
+    EXPECT_TRUE(e.input.bKeys[quor::C] && e.input.bButtons[4]);
 }

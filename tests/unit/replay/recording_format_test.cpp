@@ -41,7 +41,7 @@ std::vector<RecordedFrame> SampleFrames(uint16_t version = 1) {
 
     RecordedFrame& b = frames[1] = a;
     b.bKeys[quor::SPACE] = true;
-    b.nButtons = 0x05;
+    b.bButtons = {true, false, true, false, false};
     b.vMousePos = {-3, 239};
     b.vWindowMouse = {-12, 958};
     b.nWheel = -240;
@@ -84,7 +84,7 @@ std::vector<RecordedFrame> SampleFrames(uint16_t version = 1) {
 void ExpectSameFrame(const RecordedFrame& want, const RecordedFrame& got, size_t n) {
     SCOPED_TRACE("frame " + std::to_string(n + 1));
     EXPECT_EQ(want.bKeys, got.bKeys);
-    EXPECT_EQ(want.nButtons, got.nButtons);
+    EXPECT_EQ(want.bButtons, got.bButtons);
     EXPECT_EQ(want.vMousePos.x, got.vMousePos.x);
     EXPECT_EQ(want.vMousePos.y, got.vMousePos.y);
     EXPECT_EQ(want.vWindowMouse.x, got.vWindowMouse.x);

@@ -8,6 +8,7 @@
 
 #include "scratch_path.h"
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -392,7 +393,7 @@ TEST_F(SessionTest, AReplayGivesEachFrameTheRecordedInputRecord) {
     ASSERT_EQ(recorded.seen.size(), 6u);
     // The script reached the program: not a run of empty records.
     EXPECT_TRUE(recorded.seen[1].record.bKeys[quor::Z]);
-    EXPECT_EQ(recorded.seen[1].record.nButtons, 0x11);
+    EXPECT_EQ(recorded.seen[1].record.bButtons, (std::array<bool, quor::nMouseButtons>{true, false, false, false, true}));
     EXPECT_EQ(recorded.seen[1].wheel, -120);
     EXPECT_EQ(recorded.seen[1].drops.size(), 2u);
     EXPECT_EQ(recorded.seen[4].screen.x, 300);
