@@ -13,6 +13,7 @@ run_packages=(
   g++ cmake make pkg-config
   libpng-dev libx11-dev libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri libglx-mesa0
   libopenal-dev libsndfile1-dev
+  libsdl2-dev libfreetype-dev libpugixml-dev nlohmann-json3-dev
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
@@ -20,6 +21,9 @@ test_packages=(
   xvfb xdotool x11-utils xauth python3 procps dpkg-dev doxygen
   libsdl2-dev sox
   emscripten libstb-dev chromium chromium-driver python3-selenium
+  g++-mingw-w64-x86-64-posix wine wine64 zip unzip
+  tiled unifont fonts-unifont xfonts-unifont libsdl2-ttf-dev
+  clang-format clang-tidy
 )
 
 case "$set_name" in
