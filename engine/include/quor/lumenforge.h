@@ -17,6 +17,8 @@
 #include "quor/lmfx.h"
 #include "quor/replay.h"
 #include "quor/engine.h"
+#include "quor/animation.h"
+#include "quor/camera.h"
 
 // The back-end interfaces, for those who write or replace a back end.
 #include "quor/image_loader.h"
