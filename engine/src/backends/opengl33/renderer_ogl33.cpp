@@ -96,6 +96,17 @@ bool AllOpaque(const Pixel* data, size_t count) {
 
 void Renderer_OGL33::PrepareDevice() {}
 
+// A context that lacks an entry point would crash on its first call: say
+// which one, and let the back-end table fall back instead.
+bool Renderer_OGL33::LoadApi() {
+    const bool loaded = context.LoadApi(api);
+    if (const char* missing = MissingEntryPoint(api)) {
+        std::cerr << "Lumenforge: the OpenGL 3.3 context offers no " << missing << '\n';
+        return false;
+    }
+    return loaded;
+}
+
 ResultCode Renderer_OGL33::CreateDevice(std::vector<void*> params, bool /*bFullScreen*/, bool bVSYNC) {
     if (params.size() < 3 || params[0] == nullptr || params[1] == nullptr) return FAIL;
     ptrDisplay = params[0];
@@ -104,7 +115,7 @@ ResultCode Renderer_OGL33::CreateDevice(std::vector<void*> params, bool /*bFullS
 
     glContext = context.Create(ptrDisplay, ptrVisualInfo);
     if (glContext == nullptr) return FAIL;
-    if (!context.MakeCurrent(ptrDisplay, *ptrWindow, glContext) || !context.LoadApi(api) || !BuildPrograms()) {
+    if (!context.MakeCurrent(ptrDisplay, *ptrWindow, glContext) || !LoadApi() || !BuildPrograms()) {
         for (uint32_t& program : nPrograms)
             if (program != 0) api.DeleteProgram(program);
         nPrograms[0] = nPrograms[1] = 0;

@@ -84,6 +84,7 @@ private:
     uint32_t GLName(uint32_t id);
     void Bind(uint32_t name);
     void SetParameters(bool filtered, bool clamp);
+    bool LoadApi();
     bool BuildPrograms();
     void ReleaseObjects();
 

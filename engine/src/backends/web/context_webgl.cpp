@@ -51,47 +51,15 @@ void GetWindowSize(void* display, unsigned long, int* width, int* height) {
 // interval to set, and none is in the way.
 bool SetSwapInterval(void*, unsigned long, int) { return true; }
 
+// Taken straight from the headers: an entry point OpenGL ES 3 lacks fails
+// the build here.
 bool LoadApi(Api& t) {
-    t.Viewport = glViewport;
-    t.ClearColor = glClearColor;
-    t.Clear = glClear;
-    t.Enable = glEnable;
-    t.Disable = glDisable;
-    t.BlendFunc = glBlendFunc;
-    t.GenTextures = glGenTextures;
-    t.BindTexture = glBindTexture;
-    t.DeleteTextures = glDeleteTextures;
-    t.TexParameteri = glTexParameteri;
-    t.TexImage2D = glTexImage2D;
-    t.TexSubImage2D = glTexSubImage2D;
-    t.ReadPixels = glReadPixels;
-    t.GenBuffers = glGenBuffers;
-    t.BindBuffer = glBindBuffer;
-    t.BufferData = glBufferData;
-    t.DeleteBuffers = glDeleteBuffers;
-    t.GenVertexArrays = glGenVertexArrays;
-    t.BindVertexArray = glBindVertexArray;
-    t.DeleteVertexArrays = glDeleteVertexArrays;
-    t.EnableVertexAttribArray = glEnableVertexAttribArray;
-    t.VertexAttribPointer = glVertexAttribPointer;
-    t.DrawElements = glDrawElements;
-    t.CreateShader = glCreateShader;
-    t.ShaderSource = glShaderSource;
-    t.CompileShader = glCompileShader;
-    t.GetShaderiv = glGetShaderiv;
-    t.GetShaderInfoLog = glGetShaderInfoLog;
-    t.DeleteShader = glDeleteShader;
-    t.CreateProgram = glCreateProgram;
-    t.AttachShader = glAttachShader;
-    t.LinkProgram = glLinkProgram;
-    t.GetProgramiv = glGetProgramiv;
-    t.GetProgramInfoLog = glGetProgramInfoLog;
-    t.UseProgram = glUseProgram;
-    t.DeleteProgram = glDeleteProgram;
-    t.GetUniformLocation = glGetUniformLocation;
-    t.Uniform1i = glUniform1i;
-    // OpenGL ES 3 restarts primitives at the all-ones index by itself.
-    t.PrimitiveRestartIndex = nullptr;
+#define QUOR_WEBGL_TAKE(result, name, params) t.name = gl##name;
+    QUOR_OGL33_ENTRY_POINTS(QUOR_WEBGL_TAKE)
+#undef QUOR_WEBGL_TAKE
+#define QUOR_WEBGL_NONE(result, name, params) t.name = nullptr;
+    QUOR_OGL33_DESKTOP_ENTRY_POINTS(QUOR_WEBGL_NONE)
+#undef QUOR_WEBGL_NONE
     return true;
 }
 

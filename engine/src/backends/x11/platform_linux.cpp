@@ -7,12 +7,12 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include "backends/backends.h"
+#include "backends/glx/glx_context.h"
 #include "backends/x11/x11_events.h"
 #include "quor/engine.h"
 #include "quor/renderer.h"
@@ -102,7 +102,7 @@ ResultCode Platform_Linux::ApplicationCleanUp() {
     // connection any more. Closing it also lets the GL driver drop what it
     // keeps per display (threads among it); an engine started again opens a
     // new one, so every start would otherwise leave a connection behind.
-    XFree(ptrVisualInfo);
+    glx::FreeVisual(ptrVisualInfo);
     KeepGLDriverLoaded();
     XCloseDisplay(display);
     ptrDisplay = nullptr;
@@ -141,8 +141,7 @@ ResultCode Platform_Linux::CreateWindowPane(const v_2d<int>& vWindowPos, v_2d<in
     ptrDisplay = display;
     windowRoot = DefaultRootWindow(display);
 
-    GLint attribs[] = {GLX_RGBA, GLX_DEPTH_SIZE, 24, GLX_DOUBLEBUFFER, None};
-    XVisualInfo* visual = glXChooseVisual(display, 0, attribs);
+    auto* visual = static_cast<XVisualInfo*>(glx::ChooseVisual(display));
     if (visual == nullptr) {
         std::cerr << "Lumenforge: the X display offers no OpenGL visual with RGBA colour, a 24-bit depth "
                      "buffer and double buffering\n";

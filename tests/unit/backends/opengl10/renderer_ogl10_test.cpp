@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gl_stubs.h"
 #include "backends/opengl10/gl_api.h"
 #include "backends/opengl10/renderer_ogl10.h"
 #include "quor/decal.h"
@@ -46,6 +47,7 @@ void FakeSwapInterval(struct _XDisplay*, unsigned long drawable, int interval) {
 
 ogl10::Api RecordingApi() {
     ogl10::Api a{};
+    ogl10::ForEachEntryPoint(a, [](auto& slot, const char*) { quor::test::StubOut(slot); });
     a.CreateContext = [](void*, void*) -> void* {
         Log("CreateContext");
         return gContextCreatable ? &gContext : nullptr;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "alloc_tracker.h"
+#include "gl_stubs.h"
 #include "backends/opengl33/gl_api.h"
 #include "backends/opengl33/renderer_ogl33.h"
 #include "quor/decal.h"
@@ -51,10 +52,11 @@ void Names(int n, unsigned int* out) {
 }
 
 // Only the calls that decide the picture are logged; set-up calls are not.
+// Every other slot does nothing.
 ogl33::Api RecordingApi() {
     ogl33::Api a{};
+    ogl33::ForEachEntryPoint(a, [](auto& slot, const char*, bool) { quor::test::StubOut(slot); });
     a.Viewport = [](int x, int y, int w, int h) { Log("Viewport", x, y, w, h); };
-    a.ClearColor = [](float, float, float, float) {};
     a.Clear = [](unsigned int m) { Log("Clear", m); };
     a.Enable = [](unsigned int c) { Log("Enable", c); };
     a.Disable = [](unsigned int c) { Log("Disable", c); };
@@ -62,7 +64,6 @@ ogl33::Api RecordingApi() {
     a.GenTextures = Names;
     a.BindTexture = [](unsigned int, unsigned int t) { Log("BindTexture", t); };
     a.DeleteTextures = [](int, const unsigned int* t) { Log("DeleteTextures", t[0]); };
-    a.TexParameteri = [](unsigned int, unsigned int, int) {};
     a.TexImage2D = [](unsigned int, int, int, int w, int h, int, unsigned int, unsigned int, const void*) {
         Log("TexImage2D", w, h);
     };
@@ -71,36 +72,19 @@ ogl33::Api RecordingApi() {
     };
     a.ReadPixels = [](int, int, int w, int h, unsigned int, unsigned int, void*) { Log("ReadPixels", w, h); };
     a.GenBuffers = Names;
-    a.BindBuffer = [](unsigned int, unsigned int) {};
     a.BufferData = [](unsigned int target, std::ptrdiff_t size, const void* data, unsigned int) {
         if (target == GL_ELEMENT_ARRAY_BUFFER) {
             gIndices.resize(size_t(size) / sizeof(uint32_t));
             std::memcpy(gIndices.data(), data, size_t(size));
         }
     };
-    a.DeleteBuffers = [](int, const unsigned int*) {};
     a.GenVertexArrays = Names;
-    a.BindVertexArray = [](unsigned int) {};
-    a.DeleteVertexArrays = [](int, const unsigned int*) {};
-    a.EnableVertexAttribArray = [](unsigned int) {};
-    a.VertexAttribPointer = [](unsigned int, int, unsigned int, unsigned char, int, const void*) {};
     a.DrawElements = [](unsigned int mode, int count, unsigned int, const void*) { Log("Draw", mode, count); };
     a.CreateShader = [](unsigned int) { return gNextName++; };
-    a.ShaderSource = [](unsigned int, int, const char* const*, const int*) {};
-    a.CompileShader = [](unsigned int) {};
     a.GetShaderiv = [](unsigned int, unsigned int, int* p) { *p = GL_TRUE; };
-    a.GetShaderInfoLog = [](unsigned int, int, int*, char*) {};
-    a.DeleteShader = [](unsigned int) {};
     a.CreateProgram = [] { return gNextName++; };
-    a.AttachShader = [](unsigned int, unsigned int) {};
-    a.LinkProgram = [](unsigned int) {};
     a.GetProgramiv = [](unsigned int, unsigned int, int* p) { *p = GL_TRUE; };
-    a.GetProgramInfoLog = [](unsigned int, int, int*, char*) {};
-    a.UseProgram = [](unsigned int) {};
-    a.DeleteProgram = [](unsigned int) {};
     a.GetUniformLocation = [](unsigned int, const char*) { return 3; };
-    a.Uniform1i = [](int, int) {};
-    a.PrimitiveRestartIndex = [](unsigned int) {};
     return a;
 }
 
@@ -415,6 +399,65 @@ TEST_F(RendererOGL33, NoContextFailsQuietlySoTheFallbackSpeaksOnce) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(r.HasDevice());
     EXPECT_EQ(r.DestroyDevice(), quor::OK);
+}
+
+// A context whose table lacks one entry point: the one the test names.
+const char* gLeftOut = nullptr;
+bool LoadAllBut(ogl33::Api& t) {
+    t = RecordingApi();
+    ogl33::ForEachEntryPoint(t, [](auto& slot, const char* name, bool) {
+        if (std::strcmp(name, gLeftOut) == 0) slot = nullptr;
+    });
+    return true;
+}
+
+TEST_F(RendererOGL33, AContextLackingAnEntryPointFailsNamingIt) {
+    std::vector<std::pair<std::string, bool>> entryPoints;
+    ogl33::ForEachEntryPoint(ogl33::api, [&](auto&, const char* name, bool required) {
+        entryPoints.emplace_back(name, required);
+    });
+    ASSERT_GT(entryPoints.size(), 30u);
+    ogl33::context.LoadApi = LoadAllBut;
+    for (const auto& [name, required] : entryPoints) {
+        SCOPED_TRACE(name);
+        gLeftOut = name.c_str();
+        quor::Renderer_OGL33 r;
+        ::testing::internal::CaptureStderr();
+        const auto result = r.CreateDevice({&gDisplay, &window, &gVisual}, false, false);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (required) {
+            EXPECT_EQ(result, quor::FAIL);
+            EXPECT_EQ(err, "Lumenforge: the OpenGL 3.3 context offers no " + name + "\n");
+            EXPECT_FALSE(r.HasDevice());
+        } else {
+            // Desktop-only: the renderer does without it, as under WebGL 2.
+            EXPECT_EQ(result, quor::OK);
+            EXPECT_EQ(err, "");
+        }
+        (void)r.DestroyDevice();
+    }
+}
+
+TEST(OGL33EntryPoints, LoadingByNameAsksForEachOnceAndNeedsOnlyTheRequiredOnes) {
+    static std::vector<std::string> asked;
+    static ogl33::Api stubs = RecordingApi();
+    asked.clear();
+    ogl33::Api loaded{};
+    // A lookup that knows every entry point but the desktop-only one.
+    const bool ok = ogl33::LoadEntryPoints(loaded, [](const char* name) -> ogl33::ProcAddress {
+        asked.emplace_back(name);
+        return std::strcmp(name, "glPrimitiveRestartIndex") == 0 ? nullptr
+                                                                 : reinterpret_cast<ogl33::ProcAddress>(stubs.Clear);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ogl33::MissingEntryPoint(loaded), nullptr);
+    EXPECT_EQ(loaded.PrimitiveRestartIndex, nullptr);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "glUniform1i"), 1);
+    EXPECT_EQ(asked.front(), "glViewport");
+
+    const bool none = ogl33::LoadEntryPoints(loaded, [](const char*) -> ogl33::ProcAddress { return nullptr; });
+    EXPECT_FALSE(none);
+    EXPECT_STREQ(ogl33::MissingEntryPoint(loaded), "glViewport");
 }
 
 } // namespace
