@@ -55,7 +55,7 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //   GetScreenshotResult ................................... core/screenshot.cpp
 //   SetWindowTitle, ShowFrameRateInTitle, SetWindowIcon,
 //   SetFullScreen, IsFullScreen, the title's frame rate ... core/window.cpp
-//   input, window and viewport queries; quor_Update*,
+//   input, window and viewport queries, SetKeepPixelShape; quor_Update*,
 //   quor_DropFiles, which write the input record;
 //   quor_LatchInput, where the frame takes it once ........ core/input.cpp
 //   (the record itself, InputRecord: engine/include/quor/input.h)
@@ -82,7 +82,7 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //   (voices, music streaming and the device: sound/sound_system.cpp;
 //   the frame's sound calls, quor_vFrameSoundCalls, are emptied by the frame loop)
 // Which back ends exist and which one is installed: backends/backends.cpp,
-// with quor_ConfigureSystem, UseHeadlessBackend and UseRenderer.
+// with quor_ConfigureSystem, UseHeadlessBackend, UseRenderer and GetRendererName.
 // A key press enters in backends/x11/platform_linux.cpp (HandleSystemEvent),
 // is translated in backends/x11/x11_events.h (DispatchEvent, mapKeys), lands
 // in the input record through quor_UpdateKeyState and becomes this frame's key
@@ -227,6 +227,15 @@ public:
     [[nodiscard]] ResultCode SetFullScreen(bool bFullScreen);
     /// The window is full screen, as last asked for by Construct or SetFullScreen.
     bool IsFullScreen() const;
+    /// Keeps the shape of a screen pixel (the pixel size given to Construct)
+    /// at every window size, full screen too. With integer scaling each screen
+    /// pixel becomes k x (pixel width, pixel height) window pixels, k the
+    /// largest whole number at which the screen fits both ways; without it the
+    /// factor may be fractional. The rest of the window is black bars. Off by
+    /// default: integer scaling then scales the two axes independently.
+    /// Before Start or at run time.
+    void SetKeepPixelShape(bool bKeep);
+    bool IsKeepingPixelShape() const;
 
     // ---- Layers and draw targets ----
     /// Adds a screen-sized layer, hidden and not dirty, and returns its index.
@@ -619,9 +628,14 @@ public:
     /// shader one, which falls back to gl10 with a line on stderr where no
     /// 3.3 context can be made. The environment variable LUMENFORGE_RENDERER
     /// picks the same way for programs that do not call this. Call before
-    /// Start. FAIL, changing nothing, for an unknown name, after
+    /// Start. FAIL, changing nothing, for an unknown name (which stderr says,
+    /// with the names there are), after
     /// UseHeadlessBackend, or while the device is up.
     [[nodiscard]] ResultCode UseRenderer(const std::string& sName);
+    /// The renderer drawing the window: "gl10" or "gl33" (after a fallback,
+    /// the one that took over; in the browser "gl33"), "headless" after
+    /// UseHeadlessBackend, or empty when the program installed its own.
+    std::string GetRendererName() const;
     /// Records the session into sFile: each frame's input, elapsed time and a
     /// hash of its picture. Call before Start, after the application name is set.
     /// FAIL when the file cannot be created; Start returns FAIL if the recording
@@ -737,6 +751,8 @@ protected:
     bool bManualRender = false;
     /// The drawn area is a whole multiple of the screen size.
     bool bIntegerScaling = false;
+    /// One scale factor for both axes (SetKeepPixelShape).
+    bool bKeepPixelShape = false;
     /// Blend mode given to new decals.
     DecalMode nDecalMode = DecalMode::NORMAL;
     /// Structure given to new decals.

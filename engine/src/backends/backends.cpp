@@ -127,7 +127,8 @@ void Install(Lumenforge* lmf, const Entry& entry) {
     soundDecoder = makeOrNull(entry.fnSoundDecoder);
     Install(lmf, entry.fnPlatform(), entry.fnRenderer());
     pInstalledSet = &entry;
-    if (entry.kind == Kind::Native) pInstalledRenderer = &renderers[0];
+    // The set's own renderer is the first row in every build.
+    if (entry.kind != Kind::Headless) pInstalledRenderer = &renderers[0];
     audioDevice = makeOrNull(entry.fnAudioDevice);
 }
 
@@ -135,7 +136,23 @@ void InstallImageLoaderIfNone() {
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
     if (Sprite::loader) return;
-    if (const Entry* native = Find(Kind::Native)) Sprite::loader = native->fnImageLoader();
+    // The set a build starts with: X11's, or the browser's.
+    Sprite::loader = table[0].fnImageLoader();
+}
+
+std::string RendererNames() {
+    std::string names;
+    for (const RendererEntry& r : renderers) {
+        if (!names.empty()) names += ", ";
+        names += r.sName;
+    }
+    return names;
+}
+
+const char* InstalledRendererName() {
+    if (pInstalledRenderer != nullptr) return pInstalledRenderer->sName;
+    if (pInstalledSet != nullptr && pInstalledSet->kind == Kind::Headless) return "headless";
+    return "";
 }
 
 void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Renderer> r) {
@@ -169,9 +186,13 @@ void Lumenforge::quor_ConfigureSystem() {
     // Loader, platform, renderer, then the back pointers.
     backends::Install(this, backends::table[0]);
     const char* sChoice = std::getenv("LUMENFORGE_RENDERER");
-    if (sChoice != nullptr && *sChoice != '\0' && UseRenderer(sChoice) != OK)
-        std::cerr << "Lumenforge: LUMENFORGE_RENDERER names no renderer ('" << sChoice << "'); drawing with "
+    if (sChoice == nullptr || *sChoice == '\0') return;
+    if (backends::FindRenderer(sChoice) == nullptr)
+        std::cerr << "Lumenforge: LUMENFORGE_RENDERER names no renderer ('" << sChoice
+                  << "'; the renderers are " << backends::RendererNames() << "); drawing with "
                   << backends::renderers[0].sName << '\n';
+    else
+        (void)UseRenderer(sChoice);
 }
 
 void Lumenforge::UseHeadlessBackend() {
@@ -182,12 +203,19 @@ void Lumenforge::UseHeadlessBackend() {
 ResultCode Lumenforge::UseRenderer(const std::string& sName) {
     using namespace backends;
     const RendererEntry* row = FindRenderer(sName);
-    if (row == nullptr || pInstalledSet == nullptr || pInstalledSet->kind != Kind::Native) return FAIL;
+    if (row == nullptr) {
+        std::cerr << "Lumenforge: UseRenderer names no renderer ('" << sName << "'; the renderers are "
+                  << RendererNames() << ")\n";
+        return FAIL;
+    }
+    if (pInstalledSet == nullptr || pInstalledSet->kind != Kind::Native) return FAIL;
     if (renderer != nullptr && renderer->HasDevice()) return FAIL;
     InstallRenderer(*row);
     Renderer::ptrLMF = this;
     return OK;
 }
+
+std::string Lumenforge::GetRendererName() const { return backends::InstalledRendererName(); }
 
 // Sounds may be loaded before any engine exists: the native set's decoder is
 // there from the start.

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <vector>
+#include <string>
 #include <string_view>
 
 #include "quor/image_loader.h"
@@ -73,5 +74,12 @@ void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Rende
 // Installs the native set's image loader when there is none yet, for a
 // program that saves pictures without ever making an engine object.
 void InstallImageLoaderIfNone();
+
+// The renderer table's names, comma-separated, for messages.
+std::string RendererNames();
+
+// The name of the renderer in use: its table name, "headless", or empty for
+// back ends a program plugged in itself.
+const char* InstalledRendererName();
 
 } // namespace quor::backends

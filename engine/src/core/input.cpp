@@ -2,6 +2,8 @@
 // members below, which write the input record; once a frame quor_LatchInput
 // turns the record into this frame's edges, pointer, wheel and drops.
 
+#include <algorithm>
+
 #include "quor/engine.h"
 #include "quor/platform.h"
 
@@ -99,7 +101,20 @@ void Lumenforge::quor_UpdateViewport() {
     // renderer and the pointer mapping expect to the pixel.
     const float fAspect = float(ww) / float(wh);
 
-    if (bIntegerScaling) {
+    if (bKeepPixelShape && ww > 0 && wh > 0) {
+        // One factor for both axes, so a screen pixel keeps the shape of
+        // the pixel size given to Construct.
+        const int32_t k = std::min(w.vWindowSize.x / ww, w.vWindowSize.y / wh);
+        if (bIntegerScaling && k >= 1) {
+            w.vScreenPixelSize = w.vPixelSize * k;
+            w.vViewportSize = {ww * k, wh * k};
+        } else {
+            // Fractional, also for a window too small for one whole step.
+            const double f = std::min(double(w.vWindowSize.x) / ww, double(w.vWindowSize.y) / wh);
+            w.vViewportSize = {std::min(w.vWindowSize.x, int32_t(ww * f + 1e-9)),
+                               std::min(w.vWindowSize.y, int32_t(wh * f + 1e-9))};
+        }
+    } else if (bIntegerScaling) {
         w.vScreenPixelSize = w.vWindowSize / vScreenSize;
         w.vViewportSize = (w.vWindowSize / vScreenSize) * vScreenSize;
     } else {
@@ -113,6 +128,13 @@ void Lumenforge::quor_UpdateViewport() {
 
     w.vViewportPos = (w.vWindowSize - w.vViewportSize) / 2;
 }
+
+void Lumenforge::SetKeepPixelShape(bool bKeep) {
+    bKeepPixelShape = bKeep;
+    quor_UpdateViewport();
+}
+
+bool Lumenforge::IsKeepingPixelShape() const { return bKeepPixelShape; }
 
 void Lumenforge::quor_UpdateWindowPos(int32_t x, int32_t y) {
     input.window.vWindowPos = {x, y};

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -348,6 +349,7 @@ bool RecordingWriter::Open(const std::string& sFile) {
     pMemory = nullptr;
     bBegun = false;
     bFailed = false;
+    nFailedErrno = 0;
     nCheck = nFnvStart;
     nFrames = 0;
     nBlockFrames = 0;
@@ -363,10 +365,15 @@ void RecordingWriter::OpenMemory(std::vector<uint8_t>& out) {
     pMemory = &out;
 }
 
+void RecordingWriter::Fail() {
+    if (!bFailed) nFailedErrno = errno;
+    bFailed = true;
+}
+
 // The bytes go out as they are; those a check covers are added to it first.
 void RecordingWriter::Emit(const uint8_t* p, size_t n) {
     if (pMemory) pMemory->insert(pMemory->end(), p, p + n);
-    else if (pFile && std::fwrite(p, 1, n, pFile) != n) bFailed = true;
+    else if (pFile && std::fwrite(p, 1, n, pFile) != n) Fail();
 }
 
 void RecordingWriter::Begin(const std::string& sProgram, uint16_t version) {
@@ -383,7 +390,7 @@ void RecordingWriter::Begin(const std::string& sProgram, uint16_t version) {
     if (nVersion >= 2) PutFixed(scratch, nCheck, 8);
     Emit(scratch.data(), scratch.size());
     // A run killed at once still leaves a file that says what it is.
-    if (pFile && std::fflush(pFile) != 0) bFailed = true;
+    if (pFile && std::fflush(pFile) != 0) Fail();
 }
 
 // What the next frame is written against. Field by field: assigning the
@@ -436,7 +443,7 @@ void RecordingWriter::Flush() {
         nBlockFrames = 0;
         fBlockSeconds = 0.0;
     }
-    if (pFile && std::fflush(pFile) != 0) bFailed = true;
+    if (pFile && std::fflush(pFile) != 0) Fail();
 }
 
 bool RecordingWriter::Finish() {
@@ -449,7 +456,10 @@ bool RecordingWriter::Finish() {
     nCheck = RecordingChecksum(scratch.data(), scratch.size(), nCheck);
     PutFixed(scratch, nCheck, 8);
     Emit(scratch.data(), scratch.size());
-    if (pFile && std::fclose(pFile) != 0) bFailed = true;
+    if (pFile) {
+        if (std::fflush(pFile) != 0) Fail();
+        if (std::fclose(pFile) != 0) Fail();
+    }
     pFile = nullptr;
     pMemory = nullptr;
     return !bFailed;

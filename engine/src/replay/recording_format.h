@@ -129,9 +129,12 @@ public:
     // Trailer; closes the file. False when anything failed to write.
     bool Finish();
     uint64_t Frames() const { return nFrames; }
+    // errno of the first write that failed (0: none, or no errno was set).
+    int FailedErrno() const { return nFailedErrno; }
 
 private:
     void Emit(const uint8_t* p, size_t n);
+    void Fail();
     void Remember(const RecordedFrame& frame);
 
     std::FILE* pFile = nullptr;
@@ -139,6 +142,7 @@ private:
     uint16_t nVersion = nRecordingVersion;
     bool bBegun = false;
     bool bFailed = false;
+    int nFailedErrno = 0;
     uint64_t nCheck = 0;
     uint64_t nFrames = 0;
     uint32_t nBlockFrames = 0;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cctype>
 #include <filesystem>
 
 #include "quor/engine.h"
+#include "resources/file_error.h"
 #include "quor/image_loader.h"
 
 namespace quor {
@@ -44,7 +46,10 @@ void RemoveStalePictures(const std::string& sFile) {
 ResultCode Lumenforge::RecordTo(const std::string& sFile) {
     auto session = std::make_shared<Session>(Session::Mode::RECORD);
     session->sFile = sFile;
-    if (!session->writer.Open(sFile)) return FAIL;
+    if (!session->writer.Open(sFile)) {
+        SetFileError("cannot record to", sFile, WriteCause(errno));
+        return FAIL;
+    }
     session->writer.Begin(sAppName);
     pSession = std::move(session);
     return OK;
@@ -55,8 +60,9 @@ ResultCode Lumenforge::ReplayFrom(const std::string& sFile) {
     session->sFile = sFile;
     ReplayResult& result = session->result;
     const std::string sWhat = "recording '" + sFile + "' ";
-    auto refuse = [&](const std::string& why) {
+    auto refuse = [&](const std::string& why, const std::string& sCause = std::string()) {
         result.sError = sWhat + why;
+        SetFileError("cannot replay", sFile, sCause.empty() ? why : sCause);
         pSession = std::move(session);
         return FAIL;
     };
@@ -65,7 +71,7 @@ ResultCode Lumenforge::ReplayFrom(const std::string& sFile) {
     // directory or device has no size to read.
     std::error_code ec;
     const auto status = std::filesystem::status(sFile, ec);
-    if (ec || !std::filesystem::exists(status)) return refuse("cannot be opened");
+    if (ec || !std::filesystem::exists(status)) return refuse("cannot be opened", ReadCause(ENOENT));
     if (!std::filesystem::is_regular_file(status)) return refuse("is not a file");
 
     RecordingReader& reader = session->reader;
@@ -174,7 +180,9 @@ bool Lumenforge::quor_SessionFinish() {
             sigaction(SIGTERM, &s.previousTerm, nullptr);
             s.bHandlersInstalled = false;
         }
-        return s.writer.Finish();
+        const bool bWritten = s.writer.Finish();
+        if (!bWritten) SetFileError("cannot finish recording", s.sFile, WriteCause(s.writer.FailedErrno()));
+        return bWritten;
     }
     ReplayResult& r = s.result;
     // Stopped before the recording did.

@@ -60,24 +60,28 @@ TEST(Backends, FakesPlugInThroughTheSameDoorAndKeepTheLoader) {
     EXPECT_EQ(quor::Renderer::ptrLMF, &lmf);
 }
 
-// The renderer a program asks for, by call or by LUMENFORGE_RENDERER.
+// The renderer a program asks for, by call or by LUMENFORGE_RENDERER; an
+// unknown name says which names there are.
 TEST(Backends, RendererIsChosenByNameThroughTheTable) {
     struct Case {
         const char* env;  // null: unset
         const char* call; // null: no UseRenderer call
         quor::ResultCode callResult;
         const std::type_info& renderer;
-        bool warns;
+        const char* says; // null: stderr stays empty
     };
     const Case cases[] = {
-        {nullptr, nullptr, quor::OK, typeid(quor::Renderer_OGL10), false},
-        {"gl33", nullptr, quor::OK, typeid(quor::Renderer_OGL33), false},
-        {"gl10", nullptr, quor::OK, typeid(quor::Renderer_OGL10), false},
-        {"vulkan", nullptr, quor::OK, typeid(quor::Renderer_OGL10), true},
-        {nullptr, "gl33", quor::OK, typeid(quor::Renderer_OGL33), false},
-        {"gl33", "gl10", quor::OK, typeid(quor::Renderer_OGL10), false},
-        {nullptr, "GL33", quor::FAIL, typeid(quor::Renderer_OGL10), false},
-        {nullptr, "", quor::FAIL, typeid(quor::Renderer_OGL10), false},
+        {nullptr, nullptr, quor::OK, typeid(quor::Renderer_OGL10), nullptr},
+        {"gl33", nullptr, quor::OK, typeid(quor::Renderer_OGL33), nullptr},
+        {"gl10", nullptr, quor::OK, typeid(quor::Renderer_OGL10), nullptr},
+        {"gl99", nullptr, quor::OK, typeid(quor::Renderer_OGL10),
+         "Lumenforge: LUMENFORGE_RENDERER names no renderer ('gl99'; the renderers are gl10, gl33); drawing with gl10\n"},
+        {nullptr, "gl33", quor::OK, typeid(quor::Renderer_OGL33), nullptr},
+        {"gl33", "gl10", quor::OK, typeid(quor::Renderer_OGL10), nullptr},
+        {nullptr, "GL33", quor::FAIL, typeid(quor::Renderer_OGL10),
+         "Lumenforge: UseRenderer names no renderer ('GL33'; the renderers are gl10, gl33)\n"},
+        {nullptr, "", quor::FAIL, typeid(quor::Renderer_OGL10),
+         "Lumenforge: UseRenderer names no renderer (''; the renderers are gl10, gl33)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.env ? c.env : "-") << " / " << (c.call ? c.call : "-"));
@@ -87,13 +91,14 @@ TEST(Backends, RendererIsChosenByNameThroughTheTable) {
             unsetenv("LUMENFORGE_RENDERER");
         ::testing::internal::CaptureStderr();
         quor::Lumenforge lmf;
-        const std::string err = ::testing::internal::GetCapturedStderr();
         if (c.call) {
             EXPECT_EQ(lmf.UseRenderer(c.call), c.callResult);
         }
+        const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(typeid(*quor::renderer), c.renderer);
+        EXPECT_EQ(lmf.GetRendererName(), c.renderer == typeid(quor::Renderer_OGL33) ? "gl33" : "gl10");
         EXPECT_EQ(quor::Renderer::ptrLMF, &lmf);
-        EXPECT_EQ(err.empty(), !c.warns) << err;
+        EXPECT_EQ(err, c.says ? c.says : "");
     }
     unsetenv("LUMENFORGE_RENDERER");
 
@@ -102,6 +107,10 @@ TEST(Backends, RendererIsChosenByNameThroughTheTable) {
     lmf.UseHeadlessBackend();
     EXPECT_EQ(lmf.UseRenderer("gl33"), quor::FAIL);
     EXPECT_EQ(typeid(*quor::renderer), typeid(quor::Renderer_Headless));
+    EXPECT_EQ(lmf.GetRendererName(), "headless");
+    // Back ends a program plugged in itself have no table name.
+    (void)lftest::InstallFakes();
+    EXPECT_EQ(lmf.GetRendererName(), "");
 }
 
 TEST(Backends, ADeviceThatCannotBeMadeFallsBackOnceWithOneLine) {
@@ -115,6 +124,7 @@ TEST(Backends, ADeviceThatCannotBeMadeFallsBackOnceWithOneLine) {
     EXPECT_EQ(err.substr(0, err.find('\n') + 1),
               "Lumenforge: the gl33 renderer could not start; drawing with gl10 instead\n");
     EXPECT_EQ(typeid(*quor::renderer), typeid(quor::Renderer_OGL10));
+    EXPECT_EQ(lmf.GetRendererName(), "gl10");
 
     // The fixed-function renderer has nothing to fall back to: no second line of ours.
     ::testing::internal::CaptureStderr();

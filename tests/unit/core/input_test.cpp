@@ -17,6 +17,11 @@ protected:
     }
 };
 
+struct PointerCase {
+    int wx, wy;
+    int sx, sy;
+};
+
 struct ViewportCase {
     int ww, wh;
     int vx, vy, vw, vh;
@@ -53,6 +58,67 @@ TEST_F(Window, IntegerScalingFitsWholeMultiplesPerAxis) {
     EXPECT_EQ(e.vViewportPos.y, 40);
 }
 
+// Keeping the pixel shape: one factor for both axes, whole with integer
+// scaling (the screen pixel size follows it), fractional without.
+TEST_F(Window, KeepingThePixelShapeScalesBothAxesByOneFactor) {
+    const struct {
+        bool bInteger;
+        int px, py;
+        int ww, wh;
+        int vx, vy, vw, vh;
+        int spx, spy; // screen pixel size, integer scaling only
+    } cases[] = {
+        {true, 1, 1, 1280, 1024, 128, 32, 1024, 960, 4, 4}, // the independent fit gives 5 x 4
+        {true, 1, 1, 1920, 1080, 448, 60, 1024, 960, 4, 4},
+        {true, 1, 1, 1100, 800, 166, 40, 768, 720, 3, 3},
+        {true, 1, 1, 517, 389, 130, 74, 256, 240, 1, 1},
+        {true, 4, 4, 1280, 1024, 128, 32, 1024, 960, 4, 4},
+        {true, 4, 4, 2049, 1921, 0, 0, 2048, 1920, 8, 8},
+        {true, 2, 1, 1280, 1024, 128, 272, 1024, 480, 4, 2}, // wide pixels stay wide
+        {true, 2, 1, 1920, 1080, 192, 180, 1536, 720, 6, 3},
+        {true, 1, 1, 200, 100, 47, 0, 106, 100, 0, 0},   // no whole step fits: fractional
+        {false, 1, 1, 1280, 1024, 94, 0, 1092, 1024, 0, 0},
+        {false, 4, 4, 1024, 960, 0, 0, 1024, 960, 0, 0}, // the plain fit gives 1024 x 959
+        {false, 1, 1, 1921, 1081, 384, 0, 1153, 1081, 0, 0},
+        {false, 2, 1, 1920, 1080, 0, 90, 1920, 900, 0, 0},
+        {false, 1, 1, 0, 960, 0, 480, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.bInteger ? "integer " : "fractional ") << c.px << "x" << c.py
+                                        << " pixels, window " << c.ww << "x" << c.wh);
+        ASSERT_EQ(e.Construct(256, 240, c.px, c.py, false, false, c.bInteger, false), quor::OK);
+        e.SetKeepPixelShape(true);
+        e.quor_UpdateWindowSize(c.ww, c.wh);
+        EXPECT_EQ(e.vViewportPos, quor::vi2d(c.vx, c.vy));
+        EXPECT_EQ(e.vViewportSize, quor::vi2d(c.vw, c.vh));
+        if (c.spx > 0) {
+            EXPECT_EQ(e.GetScreenPixelSize(), quor::vi2d(c.spx, c.spy));
+        }
+        e.SetKeepPixelShape(false);
+    }
+}
+
+TEST_F(Window, KeepingThePixelShapeAppliesAtOnceAndOffGivesTheOldFitsBack) {
+    Configure(true, false);
+    e.quor_UpdateWindowSize(1280, 1024);
+    EXPECT_EQ(e.GetScreenPixelSize(), quor::vi2d(5, 4));
+    e.SetKeepPixelShape(true);
+    EXPECT_TRUE(e.IsKeepingPixelShape());
+    EXPECT_EQ(e.GetScreenPixelSize(), quor::vi2d(4, 4));
+    EXPECT_EQ(e.vViewportSize, quor::vi2d(1024, 960));
+    // The pointer maps through the letterboxed area: its corners are the screen's.
+    e.quor_PrepareEngine();
+    const PointerCase cases[] = {{128, 32, 0, 0}, {128 + 1023, 32 + 959, 255, 239}, {128 + 403, 32 + 200, 100, 50}};
+    for (const auto& c : cases) {
+        e.quor_UpdateMouse(c.wx, c.wy);
+        e.quor_CoreUpdate();
+        EXPECT_EQ(e.GetMousePos(), quor::vi2d(c.sx, c.sy));
+    }
+    e.SetKeepPixelShape(false);
+    EXPECT_EQ(e.GetScreenPixelSize(), quor::vi2d(5, 4));
+    EXPECT_EQ(e.vViewportSize, quor::vi2d(1280, 960));
+}
+
 TEST_F(Window, ScreenFollowingTheWindowDrawsOnePixelPerPixelAndFlagsEveryResize) {
     Configure(false, true);
     for (const auto& size : {quor::v_2d<int>{1000, 700}, quor::v_2d<int>{333, 1200}}) {
@@ -68,11 +134,6 @@ TEST_F(Window, ScreenFollowingTheWindowDrawsOnePixelPerPixelAndFlagsEveryResize)
         EXPECT_EQ(e.GetWindowSize().x, size.x);
     }
 }
-
-struct PointerCase {
-    int wx, wy;
-    int sx, sy;
-};
 
 TEST_F(Window, PointerMapsThroughTheDrawnAreaAndClampsToTheScreen) {
     Configure(false, false);

@@ -31,6 +31,7 @@ public:
         fnFrameSleep = [this](std::chrono::nanoseconds) { ++sleeps; };
         SetFrameRateLimit(30.0f);
     }
+    void Rename(std::string name) { sAppName = std::move(name); }
 
     std::vector<float> times;  // frame times OnUserUpdate was given
     int frames = 0;
@@ -241,6 +242,53 @@ TEST_F(SessionTest, RecordingsOfAnotherProgramOrNoneAtAllAreRefused) {
     EXPECT_EQ(none.ReplayFrom(path + ".missing"), quor::FAIL);
     EXPECT_EQ(none.GetReplayResult().sError, "recording '" + path + ".missing' cannot be opened");
     EXPECT_EQ(none.RecordTo(::testing::TempDir() + "no/such/folder/x.rec"), quor::FAIL);
+}
+
+// Every file the session calls fail on is named with its cause in
+// GetLastFileError(), and nothing reaches stderr.
+TEST_F(SessionTest, FailedRecordingAndReplayFilesAreExplained) {
+    Doodle recorded;
+    Record(recorded, Paint);
+    const std::string dir = lftest::ScratchPath("session_dir");
+    const std::string text = lftest::ScratchPath("session_text.rec");
+    std::filesystem::create_directory(dir);
+    std::ofstream(text) << "hello\n";
+    const bool hasFull = std::filesystem::exists("/dev/full");
+
+    const struct {
+        const char* what;
+        std::string file;
+        std::function<bool(Doodle&)> fails; // true when the call reported failure
+        const char* cause;
+    } cases[] = {
+        {"record into a missing folder", dir + "/no/x.rec", [&](Doodle& d) { return d.RecordTo(dir + "/no/x.rec") == quor::FAIL; }, "unwritable (no such directory)"},
+        {"record over a folder", dir, [&](Doodle& d) { return d.RecordTo(dir) == quor::FAIL; }, "unwritable (is a directory)"},
+        {"record to a full disk", "/dev/full", [&](Doodle& d) {
+             if (d.RecordTo("/dev/full") != quor::OK) return false;
+             lftest::Fakes fakes = lftest::InstallFakes();
+             fakes.platform->onHandleEvents = Paint;
+             return d.Start() == quor::FAIL;
+         }, "no space left on device"},
+        {"replay a missing file", path + ".gone", [&](Doodle& d) { return d.ReplayFrom(path + ".gone") == quor::FAIL; }, "no such file"},
+        {"replay a folder", dir, [&](Doodle& d) { return d.ReplayFrom(dir) == quor::FAIL; }, "is not a file"},
+        {"replay a text file", text, [&](Doodle& d) { return d.ReplayFrom(text) == quor::FAIL; }, "is not a session recording"},
+        {"replay another program's", path, [&](Doodle& d) { d.Rename("Other"); return d.ReplayFrom(path) == quor::FAIL; }, "was made by 'Doodle', not by 'Other'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.file == "/dev/full" && !hasFull) continue;
+        Doodle app;
+        ASSERT_EQ(app.Construct(64, 48, 4, 4), quor::OK);
+        testing::internal::CaptureStderr();
+        const bool failed = c.fails(app);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(failed);
+        const std::string& reason = quor::GetLastFileError();
+        EXPECT_NE(reason.find("\"" + c.file + "\": "), std::string::npos) << reason;
+        EXPECT_NE(reason.find(c.cause), std::string::npos) << reason;
+    }
+    std::filesystem::remove_all(dir);
+    std::remove(text.c_str());
 }
 
 // The report names what differs in the first differing frame: the layer,
