@@ -21,7 +21,7 @@ cmake --build build/test -j "$jobs"
 cmake --build build/test --target docs
 ctest --test-dir build/test --output-on-failure -LE 'xvfb|^web$' -j "$jobs"
 ctest --test-dir build/test --output-on-failure -L xvfb
-# The browser build (once, into build/web) and its tests in headless Chromium.
+# The browser build (once, into build/test/web) and its tests in headless Chromium.
 ctest --test-dir build/test --output-on-failure -L '^web$'
 
 echo "== clang++: the software drawing tests =="

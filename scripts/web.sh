@@ -3,7 +3,7 @@
 # WebGL 2) into build/web and serves it on 127.0.0.1 for a browser on this
 # machine: open http://127.0.0.1:PORT/wildroam.html.
 #
-#   web.sh [--build-only] [--port PORT]
+#   web.sh [--build-only] [--no-install] [--port PORT]
 #
 # The page is build/web/wildroam.html, with wildroam.js, .wasm and .data
 # (the game's sheets) beside it. LF_WEB_BUILD_DIR builds elsewhere.
@@ -12,18 +12,20 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 serve=1
+install=1
 port=8080
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-only) serve=0 ;;
+    --no-install) install=0 ;;
     --port) port="$2"; shift ;;
-    *) echo "usage: web.sh [--build-only] [--port PORT]" >&2; exit 2 ;;
+    *) echo "usage: web.sh [--build-only] [--no-install] [--port PORT]" >&2; exit 2 ;;
   esac
   shift
 done
 build="${LF_WEB_BUILD_DIR:-$root/build/web}"
 
-bash scripts/install-deps.sh test
+if [ "$install" = 1 ]; then bash scripts/install-deps.sh test; fi
 
 # Debian's emscripten finds Debian's acorn here whatever node is first on PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the web page once for the browser tests; skips (77) on a machine
-# without emscripten, where the browser tests skip too.
+# Builds the web page once for the browser tests, into LF_WEB_BUILD_DIR (in
+# the build tree). Installs nothing: a missing tool skips (77) with its
+# reason, and the browser tests skip too.
 set -euo pipefail
-if ! command -v emcc >/dev/null || ! command -v emcmake >/dev/null; then
-    echo "skipped: emscripten is not installed"
-    exit 77
-fi
-exec bash "$LF_SOURCE_DIR/scripts/web.sh" --build-only
+for tool in emcc emcmake; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is not installed (scripts/install-deps.sh test installs emscripten)"
+        exit 77
+    fi
+done
+exec bash "$LF_SOURCE_DIR/scripts/web.sh" --build-only --no-install
