@@ -28,6 +28,7 @@
 
 namespace quor {
 
+class Font;
 class Session;
 class PixelSink;
 class SoundSystem;
@@ -73,6 +74,7 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //   SetDecalMode, SetDecalStructure, every *Decal call .... decals/decal_draw.cpp
 //   quor_ConstructFontSheet ............................... text/font.cpp
 //   DrawString*, GetTextSize* ............................. text/text.cpp
+//   the same with a loaded font ........................... text/font_text.cpp
 //   text entry and console ................................ text/console.cpp
 //   RecordTo, ReplayFrom; where a recording stores the
 //   input record and a replay puts the recorded one in its
@@ -507,6 +509,18 @@ public:
     void DrawRotatedStringPropDecal(const v_2d<float>& pos, const std::string& sText, const float fAngle,
                                     const v_2d<float>& center = {0.0f, 0.0f}, const Pixel col = WHITE,
                                     const v_2d<float>& scale = {1.0f, 1.0f});
+
+    // ---- Text with a loaded font (quor/font.h) ----
+    /// As the calls above with font last: UTF-8 text in a loaded font, laid
+    /// out by its advances, kerning and line height (scale 0 draws as 1). A
+    /// null font is the built-in font, exactly as the call without it.
+    /// Monochrome glyphs draw as the built-in font's do; anti-aliased ones in
+    /// ALPHA mode (unless CUSTOM is set), their alpha scaled by the coverage.
+    void DrawString(int32_t x, int32_t y, const std::string& utf8, Pixel col, uint32_t scale, const Font* font);
+    void DrawString(const v_2d<int>& pos, const std::string& utf8, Pixel col, uint32_t scale, const Font* font);
+    void DrawStringDecal(const v_2d<float>& pos, const std::string& utf8, Pixel col, const v_2d<float>& scale,
+                         const Font* font);
+    v_2d<int> GetTextSize(const std::string& utf8, const Font* font);
 
     // ---- Text entry and console ----
     /// Starts text entry with sText and the cursor at its end, or stops it (the

@@ -12,6 +12,7 @@
 #include "quor/sprite.h"
 #include "quor/resource_pack.h"
 #include "quor/file_error.h"
+#include "quor/font.h"
 #include "quor/decal.h"
 #include "quor/layer.h"
 #include "quor/lmfx.h"
