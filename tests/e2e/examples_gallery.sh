@@ -25,6 +25,7 @@ gallery=(
     "resource_pack|Resource pack|yes|20,20,800080 52,20,00FFFF 200,200,000040"
     "screenshot|Saving pictures|no|20,20,800000 40,40,800000 152,56,000080 181,57,FFFF00 200,150,000080"
     "sound|Sound|no|200,60,000080 238,119,C0C0C0 128,160,000080"
+    "fonts|Fonts|yes|4,90,008000 101,174,FF0000 200,230,181C30"
 )
 
 # The sound example plays the game's sounds from ./assets/sounds.

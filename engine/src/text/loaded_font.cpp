@@ -77,6 +77,8 @@ bool ReadFontBytes(const std::string& file, ResourcePack* pack, std::vector<uint
 
 Font::Atlas::Atlas(std::unique_ptr<GlyphSource> src, bool monochrome)
     : source(std::move(src)), metrics(source->Metrics()), mono(monochrome), kerning(source->HasKerning()) {
+    metrics.lineHeight = std::clamp(metrics.lineHeight, 1, 8192);
+    metrics.ascent = std::clamp(metrics.ascent, -8192, 8192);
     int32_t size = 256;
     while (size < 4096 && size < metrics.lineHeight * 16) size *= 2;
     pageSize = size;

@@ -41,7 +41,14 @@ std::string Reason(FT_Error err) {
     return "FreeType error " + std::to_string(err);
 }
 
-inline int32_t Pixels(FT_Pos v) { return int32_t((v + 32) >> 6); }
+constexpr unsigned kMaxGlyphSide = 2048;
+
+// 26.6 fixed point to whole pixels, kept to a range no real font leaves, so
+// that a damaged one cannot overflow the layout's arithmetic.
+inline int32_t Pixels(FT_Pos v) {
+    const FT_Pos p = (v + 32) >> 6;
+    return int32_t(p < -8192 ? -8192 : (p > 8192 ? 8192 : p));
+}
 
 class FreeTypeSource final : public GlyphSource {
 public:
@@ -105,6 +112,8 @@ public:
             FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
             return false;
         const FT_Bitmap& bm = slot->bitmap;
+        // A damaged font may claim any size; no real glyph is this large.
+        if (bm.width > kMaxGlyphSide || bm.rows > kMaxGlyphSide) return false;
         out.width = int32_t(bm.width);
         out.height = int32_t(bm.rows);
         out.left = slot->bitmap_left;
