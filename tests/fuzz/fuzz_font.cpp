@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include <quor/file_error.h>
 #include <quor/font.h>
 
 #include "fuzz_support.h"
