@@ -31,6 +31,7 @@ namespace quor {
 class Font;
 class Session;
 class PixelSink;
+class TileMap;
 class SoundSystem;
 
 /// A tab advances this many cells of the built-in font.
@@ -70,6 +71,7 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //   the writers the primitives plot and span through ...... software/pixel_sink.h
 //   the row loops of each pixel mode ...................... software/direct.h
 //   DrawSprite, DrawPartialSprite ......................... software/blit.cpp
+//   DrawTileMap, DrawTileMapLayer, DrawTileMapDecal ....... tilemap/draw_tilemap.cpp
 //   FillTexturedTriangle, FillTexturedPolygon ............. software/textured.cpp
 //   SetDecalMode, SetDecalStructure, every *Decal call .... decals/decal_draw.cpp
 //   quor_ConstructFontSheet ............................... text/font.cpp
@@ -361,6 +363,21 @@ public:
     /// see the integer form.
     void DrawPartialSprite(const v_2d<int>& pos, Sprite* sprite, const v_2d<int>& sourcepos,
                            const v_2d<int>& size, uint32_t scale = 1, uint8_t flip = Sprite::NONE);
+
+    // ---- Tile maps (quor/tilemap.h) ----
+    /// Draws every visible tile layer of map, bottom first, into the draw
+    /// target with the map's top-left at pos - scroll (each layer moved by its
+    /// offset), visiting only the cells that reach the target. Opaque tiles
+    /// draw as in MASK mode, translucent tiles and layers below full opacity
+    /// blend as in ALPHA mode, whatever the pixel mode; it is left as it was.
+    void DrawTileMap(const TileMap& map, const v_2d<int>& pos, const v_2d<int>& scroll = {0, 0});
+    /// Draws one layer of map (an index into map.GetLayers()), also a hidden
+    /// one, as DrawTileMap draws it; a layer without tiles draws nothing.
+    void DrawTileMapLayer(const TileMap& map, size_t nLayer, const v_2d<int>& pos, const v_2d<int>& scroll = {0, 0});
+    /// Queues the visible tile layers as decals on the target layer, one per
+    /// cell on screen, each layer's opacity as the tint's alpha. The map makes
+    /// its textures on first use, so draw and destroy it on the engine thread.
+    void DrawTileMapDecal(const TileMap& map, const v_2d<float>& pos, const v_2d<float>& scroll = {0.0f, 0.0f});
 
     // ---- Textured triangles and polygons ----
     /// Draws a triangle in software with colours blended between its vertices

@@ -17,6 +17,7 @@
 #include "quor/layer.h"
 #include "quor/lmfx.h"
 #include "quor/replay.h"
+#include "quor/tilemap.h"
 #include "quor/engine.h"
 #include "quor/animation.h"
 #include "quor/camera.h"
