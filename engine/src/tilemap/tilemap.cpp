@@ -161,7 +161,8 @@ void MapBuilder::AddTileset(RawTileset& ts, size_t index) {
             for (const auto& [id, ms] : t.frames) {
                 if (uint32_t(id) >= e.nCount)
                     throw MapError(t.framesWhere, "frame tile " + std::to_string(id) + " is beyond the tileset's " + std::to_string(e.nCount) + " tiles");
-                a.frames.emplace_back(int32_t(e.nBase) + id, ms);
+                const TileRef& f = d->tiles[e.nBase + uint32_t(id)];
+                a.Add(int32_t(e.nBase) + id, {f.ox, f.oy}, {f.w, f.h}, ms);
             }
             d->tiles[e.nBase + uint32_t(t.id)].anim = int32_t(d->anims.size());
             d->anims.push_back(std::move(a));
@@ -265,10 +266,7 @@ ResultCode TileMap::LoadFromFile(const std::string& sFile, ResourcePack* pack) {
 }
 
 void TileMap::Update(float fElapsedTime) {
-    // In whole microseconds: a float's 0.1 s is then 100 ms exactly, and a
-    // frame of exactly its duration stays on, as the editor plays it.
-    const double ms = std::round(double(fElapsedTime) * 1e6) / 1e3;
-    for (TileAnimation& a : pData->anims) a.Advance(ms);
+    for (TileAnimation& a : pData->anims) a.Advance(fElapsedTime);
 }
 
 void TileMap::ResetAnimations() {

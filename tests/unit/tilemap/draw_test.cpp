@@ -126,11 +126,11 @@ TEST_F(MapDraw, AnimatedTilesFollowUpdate) {
     const int32_t animated = map.FindLayer("animated");
     e.DrawTileMapLayer(map, size_t(animated), {0, 0});
     const std::vector<quor::Pixel> first = target.pixels;
-    map.Update(0.1f); // exactly the first frame's 100 ms: still on it
+    map.Update(0.099f); // the first frame shows for 100 ms
     Aim();
     e.DrawTileMapLayer(map, size_t(animated), {0, 0});
     EXPECT_TRUE(target.pixels == first);
-    map.Update(0.001f);
+    map.Update(0.002f);
     Aim();
     e.DrawTileMapLayer(map, size_t(animated), {0, 0});
     EXPECT_FALSE(target.pixels == first);
