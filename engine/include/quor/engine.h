@@ -33,6 +33,9 @@ class Session;
 class PixelSink;
 class TileMap;
 class SoundSystem;
+namespace reload {
+class Reloader;
+}
 
 /// A tab advances this many cells of the built-in font.
 constexpr int32_t nTabSizeInSpaces = 4;
@@ -81,6 +84,8 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //   RecordTo, ReplayFrom; where a recording stores the
 //   input record and a replay puts the recorded one in its
 //   place, and checks each frame (pictures, sound calls) .. replay/session.cpp
+//   SetAssetReload, SetAssetReloadCallback; the reload at
+//   the start of a frame (quor_ReloadAssets) .............. reload/engine_reload.cpp
 //   PlaySound, the voice calls, master volume, music,
 //   quor_GetSoundSystem ................................... sound/engine_sound.cpp
 //   (voices, music streaming and the device: sound/sound_system.cpp;
@@ -649,6 +654,25 @@ public:
     /// True while a piece is playing and not paused. False with no audio device.
     bool IsMusicPlaying() const;
 
+    // ---- Asset reload ----
+    /// With bReload true, sprites loaded from files on disk (and the decals
+    /// that mirror them) and sounds loaded from files load again when their
+    /// file is written, replaced or deleted, at the start of the next frame on
+    /// the engine thread. A file that does not load (caught half-written,
+    /// damaged, deleted) leaves what was loaded before, with one line on
+    /// stderr, and loads once it is whole again. Off by default; the
+    /// environment variable LUMENFORGE_RELOAD=1 turns it on at Start for a
+    /// program that does not call this. Never while a session is recorded or
+    /// replayed (the replay must see the assets the recording saw). Watches
+    /// through inotify on Linux; elsewhere nothing reloads. Any thread.
+    void SetAssetReload(bool bReload);
+    /// Asset reload is asked for (SetAssetReload or LUMENFORGE_RELOAD=1).
+    bool IsAssetReloadOn() const;
+    /// Calls fnReloaded on the engine thread with the absolute path of each
+    /// file that loaded again, after its sprites and sounds have the new
+    /// contents; an empty function stops it. Call before Start or on the engine thread.
+    void SetAssetReloadCallback(std::function<void(const std::string& sFile)> fnReloaded);
+
     // ---- Headless runs, recording and replay (call before Start) ----
     /// Runs without a display: a platform with no window and a renderer with no
     /// GL device replace the usual ones. Frames, callbacks, layers and decal
@@ -846,6 +870,13 @@ protected:
     std::vector<LMFX*> vExtensions;
 
 private:
+    // Asset reload: asked for, the reloader made on the first frame that
+    // needs it, the game's callback, and whether the session refusal was said.
+    std::atomic<bool> bAssetReload{false};
+    bool bAssetReloadRefused = false;
+    std::unique_ptr<reload::Reloader> pReloader;
+    std::function<void(const std::string&)> fnAssetReloaded;
+    void quor_ReloadAssets();
     // Recording or replay in progress; null for an ordinary run.
     std::shared_ptr<Session> pSession;
     void quor_SessionStart();

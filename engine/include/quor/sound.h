@@ -45,7 +45,9 @@ public:
     /// cannot be opened; FAIL when it is not a sound file, is damaged or
     /// truncated, has more than two channels, is empty, or is not in the pack.
     /// On failure the sound is left empty and GetLastFileError() names the file
-    /// and the cause. In a build without sound (LUMENFORGE_SOUND off) nothing
+    /// and the cause. A sound loaded from disk remembers its file: with asset
+    /// reload on (Lumenforge::SetAssetReload) it decodes it again when the file
+    /// changes; voices already playing finish the old samples. In a build without sound (LUMENFORGE_SOUND off) nothing
     /// is decoded: OK when the file or entry can be read, and the sound stays
     /// empty.
     [[nodiscard]] ResultCode LoadFromFile(const std::string& sFile, ResourcePack* pack = nullptr);
@@ -83,6 +85,8 @@ public:
 
 private:
     std::shared_ptr<const Data> pData;
+    // Asset reload puts new samples in place.
+    friend ResultCode quor_ReloadSound(void* owner, const std::string& sFile);
 };
 
 /// The decoded samples of a Sound with what describes them.

@@ -45,9 +45,17 @@ public:
     /// w x h pixels of opaque black.
     Sprite(int32_t w, int32_t h);
     ~Sprite();
+    /// A copy of the pixels and sample mode. A copy of a sprite loaded from a
+    /// file reloads from that file too while asset reload is on.
+    Sprite(const Sprite& other);
+    /// Copies the pixels and sample mode (and, as the copy constructor, the
+    /// file it reloads from).
+    Sprite& operator=(const Sprite& other);
 
     /// Loads an image file into this sprite through Sprite::loader, from disk
-    /// or from the pack. OK; NO_FILE when the file cannot be opened; FAIL when
+    /// or from the pack. A sprite loaded from disk remembers its file: with
+    /// asset reload on (Lumenforge::SetAssetReload) it loads again when the
+    /// file changes, and the decals that mirror it are updated. OK; NO_FILE when the file cannot be opened; FAIL when
     /// it is not a readable PNG, and before any engine object exists (the
     /// engine installs the loader). After a failure the sprite is 0 x 0 and
     /// GetLastFileError() says why.

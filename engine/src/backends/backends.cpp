@@ -9,6 +9,7 @@
 #include "backends/stb/image_loader_stb.h"
 #include "backends/web/platform_web.h"
 #else
+#include "backends/inotify/file_watcher_inotify.h"
 #include "backends/libpng/image_loader_libpng.h"
 #include "backends/opengl10/renderer_ogl10.h"
 #include "backends/x11/platform_linux.h"
@@ -163,6 +164,31 @@ void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Rende
     Renderer::ptrLMF = lmf;
     pInstalledSet = nullptr;
     pInstalledRenderer = nullptr;
+}
+
+namespace {
+#ifndef __EMSCRIPTEN__
+std::unique_ptr<FileWatcher> makeInotify() {
+    auto w = std::make_unique<FileWatcher_Inotify>();
+    if (!w->IsOpen()) return nullptr;
+    return w;
+}
+#endif
+std::unique_ptr<FileWatcher> makeNullWatcher() { return std::make_unique<FileWatcher_Null>(); }
+
+// File watchers for asset reload, best first; the last always starts.
+std::unique_ptr<FileWatcher> (*const watchers[])() = {
+#ifndef __EMSCRIPTEN__
+    &makeInotify,
+#endif
+    &makeNullWatcher,
+};
+} // namespace
+
+std::unique_ptr<FileWatcher> MakeFileWatcher() {
+    for (auto fn : watchers)
+        if (auto w = fn()) return w;
+    return makeNullWatcher();
 }
 
 ResultCode CreateDevice(const std::vector<void*>& handles, bool bFullScreen, bool bVSYNC) {

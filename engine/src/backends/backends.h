@@ -14,6 +14,7 @@
 #include "quor/renderer.h"
 #include "sound/audio_device.h"
 #include "sound/sound_decoder.h"
+#include "reload/file_watcher.h"
 
 namespace quor {
 class Lumenforge;
@@ -70,6 +71,10 @@ void Install(Lumenforge* lmf, const Entry& entry);
 // back pointers at the engine; the image loader and the sound decoder stay.
 // Such a set has no audio device: it runs silent.
 void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Renderer> r);
+
+// The file watcher asset reload reads: the first in the table that starts
+// (inotify on Linux), else one that watches nothing.
+std::unique_ptr<FileWatcher> MakeFileWatcher();
 
 // Installs the native set's image loader when there is none yet, for a
 // program that saves pictures without ever making an engine object.

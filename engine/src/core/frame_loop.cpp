@@ -14,6 +14,8 @@ namespace quor {
 
 void Lumenforge::quor_CoreUpdate() {
     quor_vFrameSoundCalls.clear();
+    // Files changed on disk load again before anything of this frame runs.
+    quor_ReloadAssets();
 
     // Timing.
     tpFrameNow = std::chrono::system_clock::now();

@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "quor/engine.h"
@@ -6,6 +8,7 @@
 
 #include "sound/audio_device.h"
 #include "sound/sound_system.h"
+#include "reload/asset_reload.h"
 
 namespace quor {
 
@@ -56,6 +59,9 @@ void Lumenforge::SetScreenSize(int32_t w, int32_t h) {
 }
 
 ResultCode Lumenforge::Start() {
+    // The artist's switch, for a game that does not offer one.
+    if (const char* v = std::getenv("LUMENFORGE_RELOAD"); v != nullptr && std::string_view(v) == "1")
+        bAssetReload = true;
     if (platform->ApplicationStartUp() != OK) return FAIL;
     if (platform->CreateWindowPane({30, 30}, vWindowSize, bFullScreen) != OK) return FAIL;
     quor_UpdateWindowSize(vWindowSize.x, vWindowSize.y);

@@ -6,6 +6,7 @@
 
 #include "quor/engine.h"
 #include "quor/renderer.h"
+#include "reload/asset_reload.h"
 
 namespace quor {
 
@@ -31,6 +32,8 @@ Decal::Decal(Sprite* spr, bool filter, bool clamp) {
     id = -1;
     if (spr == nullptr) return;
     sprite = spr;
+    // A sprite that reloads from its file updates its decals.
+    reload::TrackDecal(this);
     if (!renderer || !renderer->HasDevice()) {
         // Without a device a texture id means nothing: wait for it.
         vUVScale = {1.0f / float(sprite->width), 1.0f / float(sprite->height)};
@@ -63,6 +66,7 @@ Decal::Decal(uint32_t nExistingTextureId, Sprite* spr) {
 }
 
 Decal::~Decal() {
+    if (sprite != nullptr) reload::ForgetDecal(this);
     if (id == -1 && sprite != nullptr) {
         std::lock_guard<std::mutex> lock(pendingLock);
         std::erase_if(PendingTextures(), [this](const PendingTexture& p) { return p.decal == this; });

@@ -6,6 +6,7 @@
 
 #include "backends/backends.h"
 #include "quor/image_loader.h"
+#include "reload/asset_reload.h"
 #include "resources/file_error.h"
 
 namespace quor {
@@ -29,16 +30,50 @@ Sprite::Sprite(const std::string& sImageFile, ResourcePack* pack) { (void)LoadFr
 
 Sprite::Sprite(int32_t w, int32_t h) { SetSize(w, h); }
 
-Sprite::~Sprite() = default;
+Sprite::~Sprite() { reload::Forget(this); }
+
+namespace {
+// Loads the file into a fresh sprite and, when it decodes, takes its pixels.
+ResultCode ReloadSprite(void* owner, const std::string& sFile) {
+    Sprite fresh;
+    const ResultCode r = fresh.LoadFromFile(sFile);
+    if (r != OK) return r;
+    auto* s = static_cast<Sprite*>(owner);
+    s->width = fresh.width;
+    s->height = fresh.height;
+    s->pixels.swap(fresh.pixels);
+    reload::UpdateDecalsOf(s);
+    return OK;
+}
+} // namespace
+
+Sprite::Sprite(const Sprite& other) : width(other.width), height(other.height), pixels(other.pixels),
+                                      sampleMode(other.sampleMode) {
+    (void)reload::Copy(&other, this, &ReloadSprite);
+}
+
+Sprite& Sprite::operator=(const Sprite& other) {
+    if (this == &other) return *this;
+    width = other.width;
+    height = other.height;
+    pixels = other.pixels;
+    sampleMode = other.sampleMode;
+    if (!reload::Copy(&other, this, &ReloadSprite)) reload::Forget(this);
+    return *this;
+}
 
 ResultCode Sprite::LoadFromFile(const std::string& sImageFile, ResourcePack* pack) {
     if (!loader) {
         SetFileError("cannot load image", sImageFile, "no image loader is installed (construct the engine first)");
         width = height = 0;
         pixels.clear();
+        reload::Forget(this);
         return FAIL;
     }
-    return loader->LoadImageResource(this, sImageFile, pack);
+    const ResultCode r = loader->LoadImageResource(this, sImageFile, pack);
+    if (r == OK && pack == nullptr) reload::Track(this, sImageFile, &ReloadSprite);
+    else reload::Forget(this);
+    return r;
 }
 
 ResultCode Sprite::SaveToFile(const std::string& sImageFile) const {

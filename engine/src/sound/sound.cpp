@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "quor/resource_pack.h"
+#include "reload/asset_reload.h"
 #include "resources/file_error.h"
 #include "sound/sound_decoder.h"
 
@@ -75,11 +76,35 @@ std::shared_ptr<Sound::Data> DecodeAll(SoundStream& stream, std::string& sCause)
 
 Sound::Sound() = default;
 Sound::Sound(const std::string& sFile, ResourcePack* pack) { (void)LoadFromFile(sFile, pack); }
-Sound::~Sound() = default;
-Sound::Sound(const Sound& other) = default;
-Sound& Sound::operator=(const Sound& other) = default;
-Sound::Sound(Sound&& other) noexcept = default;
-Sound& Sound::operator=(Sound&& other) noexcept = default;
+// Decodes the file afresh and, when it decodes, gives the sound the new
+// samples. Voices playing the old ones keep them to their end.
+ResultCode quor_ReloadSound(void* owner, const std::string& sFile) {
+    Sound fresh;
+    const ResultCode r = fresh.LoadFromFile(sFile);
+    if (r != OK) return r;
+    if (!fresh.IsLoaded()) return OK; // sound left out of the build
+    static_cast<Sound*>(owner)->pData = fresh.pData;
+    return OK;
+}
+
+// A sound loaded from a file reloads from it (with asset reload on); copies
+// and moves take that along.
+Sound::~Sound() { reload::Forget(this); }
+Sound::Sound(const Sound& other) : pData(other.pData) { (void)reload::Copy(&other, this, &quor_ReloadSound); }
+Sound& Sound::operator=(const Sound& other) {
+    if (this == &other) return *this;
+    pData = other.pData;
+    if (!reload::Copy(&other, this, &quor_ReloadSound)) reload::Forget(this);
+    return *this;
+}
+Sound::Sound(Sound&& other) noexcept : pData(std::move(other.pData)) { reload::Move(&other, this); }
+Sound& Sound::operator=(Sound&& other) noexcept {
+    if (this == &other) return *this;
+    pData = std::move(other.pData);
+    reload::Forget(this);
+    reload::Move(&other, this);
+    return *this;
+}
 
 ResultCode Sound::LoadFromFile(const std::string& sFile, ResourcePack* pack) {
     pData.reset();
@@ -114,11 +139,14 @@ ResultCode Sound::LoadFromFile(const std::string& sFile, ResourcePack* pack) {
         return FAIL;
     }
     pData = std::move(data);
+    if (pack == nullptr) reload::Track(this, sFile, &quor_ReloadSound);
+    else reload::Forget(this);
     return OK;
 }
 
 ResultCode Sound::LoadFromSamples(const int16_t* pSamples, uint32_t nFrames, uint32_t nChannels, uint32_t nSampleRate) {
     pData.reset();
+    reload::Forget(this);
     if (pSamples == nullptr || nFrames == 0 || (nChannels != 1 && nChannels != 2) || nSampleRate == 0 ||
         nSampleRate > nMaxSampleRate)
         return FAIL;
@@ -132,7 +160,10 @@ ResultCode Sound::LoadFromSamples(const int16_t* pSamples, uint32_t nFrames, uin
     return OK;
 }
 
-void Sound::Clear() { pData.reset(); }
+void Sound::Clear() {
+    pData.reset();
+    reload::Forget(this);
+}
 
 bool Sound::IsLoaded() const { return pData != nullptr; }
 
