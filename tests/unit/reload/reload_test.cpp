@@ -186,3 +186,76 @@ TEST(InotifyWatcher, ReportsWritesRenamesAndDeletions) {
 }
 
 } // namespace
+
+namespace {
+
+// A headless program that loads a sheet, rewrites it on disk in its second
+// frame, and watches what its sprite holds from then on.
+class Rewriter : public quor::Lumenforge {
+public:
+    fs::path file;
+    std::vector<uint8_t> next;
+    quor::Sprite sheet;
+    int frames = 0, blueFrame = 0;
+    std::vector<std::string> told;
+    std::chrono::steady_clock::time_point written;
+
+    Rewriter() { sAppName = "Rewriter"; }
+    bool OnUserCreate() override {
+        SetAssetReloadCallback([this](const std::string& f) { told.push_back(f); });
+        return sheet.LoadFromFile(file.string()) == quor::OK;
+    }
+    bool OnUserUpdate(float) override {
+        ++frames;
+        if (frames == 2) {
+            Write(file.string() + ".new", next);
+            fs::rename(file.string() + ".new", file);
+            written = std::chrono::steady_clock::now();
+        }
+        if (frames > 2 && blueFrame == 0 && sheet.GetPixel(0, 0) == quor::BLUE) blueFrame = frames;
+        // Half a second of frames after the write is ample for a reload
+        // that comes with the next frame; the loop ends sooner when it does.
+        const bool waited = frames > 2 && std::chrono::steady_clock::now() - written > std::chrono::milliseconds(500);
+        return blueFrame == 0 && !waited;
+    }
+};
+
+class ReloadInTheLoop : public Reload {
+protected:
+    void Run(Rewriter& app, bool bRecord, std::string& stderrText) {
+        app.file = sheet;
+        app.next = blue;
+        app.UseHeadlessBackend();
+        app.SetFrameRateLimit(200.0f);
+        app.SetAssetReload(true);
+        if (bRecord) {
+            ASSERT_EQ(app.RecordTo((dir / "run.rec").string()), quor::OK);
+        }
+        ::testing::internal::CaptureStderr();
+        const quor::ResultCode r = app.Start();
+        stderrText = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(r, quor::OK) << stderrText;
+    }
+};
+
+TEST_F(ReloadInTheLoop, TheFrameAfterTheWriteSeesTheNewSheet) {
+    Rewriter app;
+    std::string said;
+    Run(app, false, said);
+    EXPECT_GT(app.blueFrame, 2) << "never reloaded";
+    EXPECT_EQ(said, "");
+    ASSERT_EQ(app.told.size(), 1u);
+    EXPECT_EQ(app.told[0], fs::absolute(sheet).lexically_normal().string());
+}
+
+TEST_F(ReloadInTheLoop, ARecordingHoldsTheAssetsStillAndSaysSo) {
+    Rewriter app;
+    std::string said;
+    Run(app, true, said);
+    EXPECT_EQ(app.blueFrame, 0);
+    EXPECT_TRUE(app.told.empty());
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("asset reload is off"), std::string::npos) << said;
+}
+
+} // namespace
