@@ -22,7 +22,7 @@ test_packages=(
   libsdl2-dev sox
   emscripten libstb-dev chromium chromium-driver python3-selenium
   g++-mingw-w64-x86-64-posix wine wine64 zip unzip
-  tiled unifont fonts-unifont xfonts-unifont libsdl2-ttf-dev
+  tiled unifont fonts-unifont xfonts-unifont fonts-dejavu-core libsdl2-ttf-dev
   clang-format clang-tidy
 )
 

@@ -249,3 +249,33 @@ TEST_F(TextTest, BadFontFilesAreRefusedWithTheirReason) {
 
 } // namespace
 } // namespace lftest
+
+namespace lftest {
+namespace {
+
+// A font with a kerning table moves a kerned pair closer, in measuring and in
+// drawing, and leaves other pairs at their advances.
+TEST_F(TextTest, KernedPairsMoveCloser) {
+    quor::Font font;
+    ASSERT_EQ(font.LoadFromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 16), quor::OK)
+        << quor::GetLastFileError();
+    const int a = font.GetTextSize("A").x, v = font.GetTextSize("V").x;
+    EXPECT_LT(font.GetTextSize("AV").x, a + v);
+    EXPECT_EQ(font.GetTextSize("AA").x, 2 * a);
+    EXPECT_EQ(font.GetTextSize("A\nV").x, std::max(a, v));
+
+    // "AV" drawn is "A" and "V" drawn apart, the V moved left by the kerning.
+    const int kern = font.GetTextSize("AV").x - a - v;
+    quor::Sprite pair(64, 32), apart(64, 32);
+    for (auto* s : {&pair, &apart}) std::fill_n(s->GetData(), 64 * 32, quor::BLANK);
+    e.SetDrawTarget(&pair);
+    e.DrawString(4, 4, "AV", quor::WHITE, 1, &font);
+    e.SetDrawTarget(&apart);
+    e.DrawString(4, 4, "A", quor::WHITE, 1, &font);
+    e.DrawString(4 + a + kern, 4, "V", quor::WHITE, 1, &font);
+    e.SetDrawTarget(nullptr);
+    EXPECT_TRUE(std::equal(pair.GetData(), pair.GetData() + 64 * 32, apart.GetData()));
+}
+
+} // namespace
+} // namespace lftest
