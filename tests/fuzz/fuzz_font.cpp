@@ -1,5 +1,5 @@
-// The input as a font file, loaded through the build's font reader at a few
-// sizes, monochrome and anti-aliased. A refusal names the file on one line;
+// The input as a font file, loaded through the build's font reader at a size
+// and raster its last byte picks. A refusal names the file on one line;
 // a font that loads measures text in every script (which rasterises each
 // glyph into the atlas) with sane metrics.
 
@@ -25,22 +25,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fontFile->Write(data, size);
-    const int height = size > 0 ? 1 + data[size - 1] % 48 : 16;
-    for (const quor::Font::Raster raster : {quor::Font::MONO, quor::Font::ANTIALIASED}) {
-        quor::Font font;
-        const quor::ResultCode code = font.LoadFromFile(fontFile->Path(), height, nullptr, raster);
-        if (code != quor::OK) {
-            const std::string& why = quor::GetLastFileError();
-            LF_FUZZ_CHECK(why.rfind("cannot load font \"" + fontFile->Path() + "\": ", 0) == 0);
-            LF_FUZZ_CHECK(why.find('\n') == std::string::npos);
-            LF_FUZZ_CHECK(!font.IsLoaded());
-            continue;
-        }
-        LF_FUZZ_CHECK(font.LineHeight() > 0);
-        const quor::v_2d<int> box = font.GetTextSize(kSample);
-        LF_FUZZ_CHECK(box.x >= 0);
-        LF_FUZZ_CHECK(box.y == 2 * font.LineHeight());
-        (void)font.HasGlyph(U'A');
+    // The last byte picks the size and the raster, so both vary with the input.
+    const uint8_t pick = size > 0 ? data[size - 1] : 0;
+    const int height = 1 + (pick >> 1) % 48;
+    const quor::Font::Raster raster = (pick & 1) ? quor::Font::ANTIALIASED : quor::Font::MONO;
+    quor::Font font;
+    if (font.LoadFromFile(fontFile->Path(), height, nullptr, raster) != quor::OK) {
+        const std::string& why = quor::GetLastFileError();
+        LF_FUZZ_CHECK(why.rfind("cannot load font \"" + fontFile->Path() + "\": ", 0) == 0);
+        LF_FUZZ_CHECK(why.find('\n') == std::string::npos);
+        LF_FUZZ_CHECK(!font.IsLoaded());
+        return 0;
     }
+    LF_FUZZ_CHECK(font.LineHeight() > 0);
+    const quor::v_2d<int> box = font.GetTextSize(kSample);
+    LF_FUZZ_CHECK(box.x >= 0);
+    LF_FUZZ_CHECK(box.y == 2 * font.LineHeight());
+    (void)font.HasGlyph(U'A');
     return 0;
 }

@@ -51,6 +51,11 @@ public:
 std::unique_ptr<GlyphSource> OpenFontFile(std::vector<uint8_t> bytes, int32_t pixelHeight, Font::Raster raster,
                                           std::string& reason);
 
+// stb_truetype's reader (backends/stb), the browser build's OpenFontFile;
+// also built natively by the tests, to hold it to FreeType's.
+std::unique_ptr<GlyphSource> OpenStbFont(std::vector<uint8_t> bytes, int32_t pixelHeight, Font::Raster raster,
+                                         std::string& reason);
+
 // A grid sheet of glyphs, copied (the sheet need not outlive it). Null with
 // a reason when the cell size does not fit the sheet.
 std::unique_ptr<GlyphSource> OpenImageFont(const Sprite& sheet, char32_t firstCodePoint, int32_t cellWidth,

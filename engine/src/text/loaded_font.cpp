@@ -79,8 +79,9 @@ Font::Atlas::Atlas(std::unique_ptr<GlyphSource> src, bool monochrome)
     : source(std::move(src)), metrics(source->Metrics()), mono(monochrome), kerning(source->HasKerning()) {
     metrics.lineHeight = std::clamp(metrics.lineHeight, 1, 8192);
     metrics.ascent = std::clamp(metrics.ascent, -8192, 8192);
+    // Room for about a hundred glyphs a page; at most 2048 x 2048 (16 MiB).
     int32_t size = 256;
-    while (size < 4096 && size < metrics.lineHeight * 16) size *= 2;
+    while (size < 2048 && size < metrics.lineHeight * 12) size *= 2;
     pageSize = size;
 }
 
