@@ -31,6 +31,21 @@ constexpr const char* kBanner = "quor - Lumenforge";
 
 Display* AsDisplay(void* p) { return static_cast<Display*>(p); }
 
+bool WindowManagerRuns(Display* display, Window root);
+
+// With no window manager nobody hands out the keyboard: the server's focus
+// stays PointerRoot, so keys go to whatever window is under the pointer. A
+// window that shrinks back from full screen away from the pointer would stop
+// getting keys, so the window that had them, or the pointer's, takes them
+// explicitly whenever the platform moves it itself.
+void KeepKeyboard(Display* display, Window window) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == PointerRoot || focus == None || focus == window)
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+}
+
 // Reduces an X event to what the engine needs; key events are looked up twice,
 // once unshifted and once with the modifiers applied.
 x11::Event Decode(Display* display, XEvent& xev) {
@@ -169,7 +184,14 @@ ResultCode Platform_Linux::CreateWindowPane(const v_2d<int>& vWindowPos, v_2d<in
     XMapWindow(display, windowHandle);
     XStoreName(display, windowHandle, kBanner);
 
-    if (bFullScreen) {
+    if (bFullScreen && !WindowManagerRuns(display, windowRoot)) {
+        // Nobody would act on the request below: cover the screen ourselves.
+        (void)SetFullScreen(true);
+        XWindowAttributes actual{};
+        XGetWindowAttributes(display, windowHandle, &actual);
+        vWindowSize.x = actual.width;
+        vWindowSize.y = actual.height;
+    } else if (bFullScreen) {
         Atom wmState = XInternAtom(display, "_NET_WM_STATE", False);
         Atom wmFullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
         XEvent xev{};
@@ -266,11 +288,13 @@ ResultCode Platform_Linux::SetFullScreen(bool bFullScreen) {
         XChangeProperty(display, windowHandle, wmState, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&wmFullScreen), 1);
         XMoveResizeWindow(display, windowHandle, 0, 0, unsigned(screen.width), unsigned(screen.height));
+        KeepKeyboard(display, windowHandle);
         bSelfFullScreen = true;
     } else if (bSelfFullScreen) {
         XDeleteProperty(display, windowHandle, wmState);
         XMoveResizeWindow(display, windowHandle, vWindowedPos.x, vWindowedPos.y, unsigned(vWindowedSize.x),
                           unsigned(vWindowedSize.y));
+        KeepKeyboard(display, windowHandle);
         bSelfFullScreen = false;
     }
     XFlush(display);
@@ -286,9 +310,22 @@ ResultCode Platform_Linux::StartSystemEventLoop() { return OK; }
 ResultCode Platform_Linux::HandleSystemEvent() {
     Display* display = AsDisplay(ptrDisplay);
     XEvent xev;
+    // Keys pressed in this step. The frame sees only each key's last state,
+    // so a release of one of them waits for the next step: a tap shorter
+    // than a frame (slow frames, a full screen in software GL) still shows
+    // as one frame's press instead of vanishing.
+    bool bPressed[256] = {};
     while (XPending(display)) {
         XNextEvent(display, &xev);
         const x11::Event e = Decode(display, xev);
+        if (e.kind == x11::Event::KEY_PRESS || e.kind == x11::Event::KEY_RELEASE) {
+            const size_t key = size_t(x11::KeyOf(mapKeys, e.keysym));
+            if (e.kind == x11::Event::KEY_RELEASE && key != 0 && bPressed[key]) {
+                XPutBackEvent(display, &xev);
+                break;
+            }
+            if (e.kind == x11::Event::KEY_PRESS) bPressed[key] = true;
+        }
         if (ptrLMF != nullptr) x11::DispatchEvent(*ptrLMF, e, mapKeys);
     }
     return OK;
