@@ -9,6 +9,9 @@
 #include "quor/platform.h"
 #include "quor/renderer.h"
 #include "sound/sound_system.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/web/platform_web.h"
+#endif
 
 namespace quor {
 
@@ -32,7 +35,11 @@ void Lumenforge::quor_CoreUpdate() {
 
     // Events: the platform calls back into the quor_Update* members, which
     // write the input record; the frame takes it once, here.
+#ifdef __EMSCRIPTEN__
+    HandleWebEvents(*platform);
+#else
     (void)platform->HandleSystemEvent();
+#endif
     quor_LatchInput();
 
     if (bTextEntryEnabled) UpdateTextEntry();

@@ -1,6 +1,10 @@
 #include <cstdlib>
 #include <string_view>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <cstdlib>
+#include <iostream>
+#endif
 
 #include "quor/engine.h"
 #include "quor/platform.h"
@@ -77,6 +81,17 @@ ResultCode Lumenforge::Start() {
     // after the join, which orders it after everything the engine thread did.
     const size_t nLayersBefore = vLayers.size();
 
+#ifdef __EMSCRIPTEN__
+    // A page asked for a replay (its ?replay=): the page has put the recording
+    // in its file system and named it here.
+    const char* sPageReplay = std::getenv("LUMENFORGE_REPLAY");
+    const bool bPageReplay = !pSession && sPageReplay != nullptr && *sPageReplay != '\0';
+    if (bPageReplay && ReplayFrom(sPageReplay) != OK) {
+        std::cout << "replay: " << GetReplayResult().sError << std::endl;
+        (void)platform->ApplicationCleanUp();
+        return FAIL;
+    }
+#endif
     if (pSession) quor_SessionStart();
     bAtomActive = true;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -93,6 +108,16 @@ ResultCode Lumenforge::Start() {
     const bool bEngineRan = vLayers.size() > nLayersBefore;
     const ResultCode cleanUp = platform->ApplicationCleanUp();
     const bool bSessionDone = !pSession || quor_SessionFinish();
+#ifdef __EMSCRIPTEN__
+    if (bPageReplay) {
+        const ReplayResult& r = GetReplayResult();
+        if (r.nFirstMismatch != 0)
+            std::cout << "replay: frame " << r.nFirstMismatch << " differs from the recording"
+                      << (r.sMismatchDetail.empty() ? "" : " (" + r.sMismatchDetail + ")") << std::endl;
+        else
+            std::cout << "replay: all " << r.nFramesReplayed << " frames matched" << std::endl;
+    }
+#endif
     return (bEngineRan && cleanUp == OK && bSessionDone) ? OK : FAIL;
 }
 

@@ -45,17 +45,32 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     return key != NONE && !(key >= F1 && key <= F12);
 }
 
+// Canvas pixels under the pointer: a page may show the canvas larger than
+// its own size (a whole-number CSS scale), and the browser reports CSS pixels.
+v_2d<int> CanvasPoint(const EmscriptenMouseEvent* e) {
+    double cssW = 0.0, cssH = 0.0;
+    int w = 0, h = 0;
+    if (emscripten_get_element_css_size(kCanvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS ||
+        emscripten_get_canvas_element_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || cssW <= 0.0 ||
+        cssH <= 0.0)
+        return {int32_t(e->targetX), int32_t(e->targetY)};
+    return {int32_t(double(e->targetX) * w / cssW), int32_t(double(e->targetY) * h / cssH)};
+}
+
 EM_BOOL OnMouseButton(int type, const EmscriptenMouseEvent* e, void*) {
     // The browser numbers the middle button 1 and the right one 2.
     static constexpr int32_t kButtons[] = {0, 2, 1, 3, 4};
     if (Engine() == nullptr || e->button >= 5) return false;
-    Engine()->quor_UpdateMouse(int32_t(e->targetX), int32_t(e->targetY));
+    const v_2d<int> p = CanvasPoint(e);
+    Engine()->quor_UpdateMouse(p.x, p.y);
     Engine()->quor_UpdateMouseState(kButtons[e->button], type == EMSCRIPTEN_EVENT_MOUSEDOWN);
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
 }
 
 EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void*) {
-    if (Engine() != nullptr) Engine()->quor_UpdateMouse(int32_t(e->targetX), int32_t(e->targetY));
+    if (Engine() == nullptr) return false;
+    const v_2d<int> p = CanvasPoint(e);
+    Engine()->quor_UpdateMouse(p.x, p.y);
     return false;
 }
 
@@ -149,6 +164,13 @@ ResultCode Platform_Web::StartSystemEventLoop() { return OK; }
 ResultCode Platform_Web::HandleSystemEvent() {
     lf_web_yield(bPaced ? 1 : 0);
     return OK;
+}
+
+void HandleWebEvents(Platform& p) {
+    if (auto* web = dynamic_cast<Platform_Web*>(&p))
+        (void)web->Platform_Web::HandleSystemEvent();
+    else
+        (void)p.HandleSystemEvent();
 }
 
 } // namespace quor

@@ -39,4 +39,11 @@ protected:
     unsigned long nCanvasId = 0;
 };
 
+// The frame loop's event step in the browser. The page's platform is called
+// directly, not through the virtual: ASYNCIFY then finds every call on the
+// way down to the page's turn by itself, and a program's link needs no list
+// of engine function names (which inlining would make vanish). Any other
+// platform (headless) is called as usual.
+void HandleWebEvents(Platform& p);
+
 } // namespace quor
