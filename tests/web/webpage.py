@@ -54,14 +54,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 class Page:
     """A server and a browser, both ended by close()."""
 
-    def __init__(self, chromium_args=()):
-        for f in ("wildroam.html", "wildroam.js", "wildroam.wasm", "wildroam.data"):
-            if not os.path.isfile(os.path.join(WEB, f)):
-                skip("no web build at %s (bash scripts/web.sh --build-only)" % WEB)
+    def __init__(self, chromium_args=(), web=None, name="wildroam"):
+        """Serves `web` (the web build by default) and opens name.html there."""
+        web = web or WEB
+        self.name = name
+        for f in (".html", ".js", ".wasm", ".data"):
+            if not os.path.isfile(os.path.join(web, name + f)):
+                skip("no web build at %s (bash scripts/web.sh --build-only)" % web)
         for tool in ("/usr/bin/chromium", "/usr/bin/chromedriver"):
             if not os.path.exists(tool):
                 skip(tool + " is not installed")
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=WEB))
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=web))
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.profile = tempfile.mkdtemp(prefix="lf_chromium_")
@@ -82,10 +85,10 @@ class Page:
             raise
 
     def open(self, query="", before=None):
-        """Loads wildroam.html?query; `before` is script run before the page's own."""
+        """Loads <name>.html?query; `before` is script run before the page's own."""
         if before:
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before})
-        self.driver.get(self.base + "wildroam.html" + query)
+        self.driver.get(self.base + self.name + ".html" + query)
 
     def text(self, element_id):
         return self.driver.find_element(By.ID, element_id).text
