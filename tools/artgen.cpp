@@ -3,7 +3,8 @@
 //
 //   artgen [repository root]    (default: the current directory)
 //
-// Writes assets/background.png, assets/characters.png,
+// Writes assets/background.png, assets/characters.png, the map example's
+// assets/examples/meadow_tiles.png, meadow.tsx and meadow.tmx,
 // assets/tamling/tamling151.png and docs/sheet_*.png under the root.
 
 #include <algorithm>
@@ -243,6 +244,140 @@ void drawCharacters(quor::Sprite& sheet) {
             for (int x = 0; x < kCell; ++x)
                 sheet.SetPixel(frame * kCell + x, 2 * kCell + y,
                                sheet.GetPixel(frame * kCell + (kCell - 1 - x), 1 * kCell + y));
+}
+
+// ---------------------------------------------------------- map example --
+
+// Sand for paths: warm noise with a few pebbles.
+void drawSand(quor::Sprite& sheet, int ox, int oy) {
+    Rng rng(0x5A4D);
+    const Pixel base(222, 196, 132), light(236, 214, 156), dark(196, 168, 108), pebble(150, 132, 100);
+    for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < kCell; ++x) {
+            const int r = rng.below(100);
+            sheet.SetPixel(ox + x, oy + y, r < 10 ? light : r < 18 ? dark : base);
+        }
+    const int pebbles[][2] = {{3, 10}, {12, 4}, {9, 13}};
+    for (const auto& p : pebbles) sheet.SetPixel(ox + p[0], oy + p[1], pebble);
+}
+
+// Water, frame f of four: two rows of wave crests that drift a quarter of
+// the cell each frame, so the four frames loop without a seam.
+void drawWater(quor::Sprite& sheet, int ox, int oy, int f) {
+    const Pixel deep(40, 92, 176), mid(56, 116, 200), crest(150, 200, 240);
+    for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < kCell; ++x) sheet.SetPixel(ox + x, oy + y, (x + y) % 7 == 0 ? mid : deep);
+    for (int row : {4, 11}) {
+        const int shift = (f * 4 + (row == 11 ? 8 : 0)) % kCell;
+        for (int i = 0; i < 5; ++i) {
+            const int x = (shift + i) % kCell;
+            sheet.SetPixel(ox + x, oy + row - (i == 2 ? 1 : 0), crest);
+        }
+    }
+}
+
+// A wooden sign post; transparent around it.
+void drawSign(quor::Sprite& sheet, int ox, int oy) {
+    const Pixel outline(54, 34, 20), wood(168, 116, 64), light(200, 150, 90), post(120, 80, 44);
+    for (int y = 2; y <= 9; ++y)
+        for (int x = 2; x <= 13; ++x) {
+            const bool edge = y == 2 || y == 9 || x == 2 || x == 13;
+            sheet.SetPixel(ox + x, oy + y, edge ? outline : (y == 3 ? light : wood));
+        }
+    for (int y = 10; y <= 14; ++y) {
+        sheet.SetPixel(ox + 7, oy + y, outline);
+        sheet.SetPixel(ox + 8, oy + y, post);
+        sheet.SetPixel(ox + 9, oy + y, outline);
+    }
+    for (int x = 4; x <= 11; x += 2) sheet.SetPixel(ox + x, oy + 5, outline);
+    for (int x = 5; x <= 10; x += 3) sheet.SetPixel(ox + x, oy + 7, outline);
+}
+
+// The map example's Tiled files: a 48 x 32 meadow with a pond, sand paths,
+// bushes round the edge and in clumps, signs and a start point; and its
+// tileset, where the water tile is animated and bushes and water are solid.
+constexpr int kMeadowW = 48, kMeadowH = 32;
+
+std::string meadowLayer(const std::vector<int>& cells) {
+    std::string csv = "\n";
+    for (int y = 0; y < kMeadowH; ++y) {
+        for (int x = 0; x < kMeadowW; ++x) {
+            csv += std::to_string(cells[size_t(y * kMeadowW + x)]);
+            if (x + 1 < kMeadowW || y + 1 < kMeadowH) csv += ",";
+        }
+        csv += "\n";
+    }
+    return csv;
+}
+
+bool writeText(const std::filesystem::path& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.string().c_str(), "wb");
+    if (f == nullptr) {
+        std::fprintf(stderr, "artgen: could not write %s\n", path.string().c_str());
+        return false;
+    }
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+bool writeMeadow(const std::filesystem::path& folder) {
+    enum { GRASS = 1, BUSH = 2, SAND = 3, WATER = 5 };
+    std::vector<int> ground(size_t(kMeadowW * kMeadowH), GRASS), bushes(ground.size(), 0);
+    auto at = [](int x, int y) { return size_t(y * kMeadowW + x); };
+    for (int x = 2; x < kMeadowW - 2; ++x) ground[at(x, 17)] = SAND;
+    for (int y = 2; y < kMeadowH - 2; ++y) ground[at(12, y)] = SAND;
+    for (int y = 5; y <= 12; ++y)
+        for (int x = 30; x <= 40; ++x)
+            if (!((y == 5 || y == 12) && (x == 30 || x == 40))) ground[at(x, y)] = WATER;
+    for (int y = 0; y < kMeadowH; ++y)
+        for (int x = 0; x < kMeadowW; ++x)
+            if (x == 0 || y == 0 || x == kMeadowW - 1 || y == kMeadowH - 1) bushes[at(x, y)] = BUSH;
+    Rng rng(0x3EAD0);
+    for (int clump = 0; clump < 14; ++clump) {
+        const int cx = 3 + rng.below(kMeadowW - 6), cy = 3 + rng.below(kMeadowH - 6);
+        for (int i = 0; i < 4; ++i) {
+            const int x = cx + rng.below(3) - 1, y = cy + rng.below(3) - 1;
+            // Paths and the pond stay clear.
+            if (ground[at(x, y)] == GRASS && std::abs(x - 12) > 1 && std::abs(y - 17) > 1) bushes[at(x, y)] = BUSH;
+        }
+    }
+
+    std::string tsx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<tileset version=\"1.10\" tiledversion=\"1.10.2\" name=\"meadow\" tilewidth=\"16\" "
+                      "tileheight=\"16\" tilecount=\"8\" columns=\"8\">\n"
+                      " <image source=\"meadow_tiles.png\" width=\"128\" height=\"16\"/>\n"
+                      " <tile id=\"1\">\n  <properties>\n   <property name=\"solid\" type=\"bool\" value=\"true\"/>\n"
+                      "  </properties>\n </tile>\n"
+                      " <tile id=\"4\">\n  <properties>\n   <property name=\"solid\" type=\"bool\" value=\"true\"/>\n"
+                      "  </properties>\n  <animation>\n";
+    for (int f = 0; f < 4; ++f) tsx += "   <frame tileid=\"" + std::to_string(4 + f) + "\" duration=\"250\"/>\n";
+    tsx += "  </animation>\n </tile>\n</tileset>\n";
+
+    struct Sign {
+        int x, y;
+        const char* text;
+    };
+    const Sign signs[] = {{11, 15, "Pond to the east"}, {20, 18, "Arrows or WASD walk"}, {28, 14, "Mind the water"}};
+    std::string tmx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" "
+                      "renderorder=\"right-down\" width=\"48\" height=\"32\" tilewidth=\"16\" tileheight=\"16\" "
+                      "infinite=\"0\" nextlayerid=\"4\" nextobjectid=\"5\">\n"
+                      " <tileset firstgid=\"1\" source=\"meadow.tsx\"/>\n"
+                      " <layer id=\"1\" name=\"ground\" width=\"48\" height=\"32\">\n  <data encoding=\"csv\">" +
+                      meadowLayer(ground) +
+                      "</data>\n </layer>\n"
+                      " <layer id=\"2\" name=\"bushes\" width=\"48\" height=\"32\">\n  <data encoding=\"csv\">" +
+                      meadowLayer(bushes) + "</data>\n </layer>\n <objectgroup id=\"3\" name=\"things\">\n";
+    int id = 1;
+    tmx += "  <object id=\"" + std::to_string(id++) + "\" name=\"start\" type=\"start\" x=\"440\" y=\"200\">\n"
+           "   <point/>\n  </object>\n";
+    for (const Sign& sg : signs)
+        tmx += "  <object id=\"" + std::to_string(id++) + "\" name=\"sign\" type=\"sign\" x=\"" +
+               std::to_string(sg.x * kCell) + "\" y=\"" + std::to_string(sg.y * kCell) +
+               "\" width=\"16\" height=\"16\">\n   <properties>\n    <property name=\"text\" value=\"" + sg.text +
+               "\"/>\n   </properties>\n  </object>\n";
+    tmx += " </objectgroup>\n</map>\n";
+    return writeText(folder / "meadow.tsx", tsx) && writeText(folder / "meadow.tmx", tmx);
 }
 
 // -------------------------------------------------------------- creatures --
@@ -756,7 +891,19 @@ int main(int argc, char** argv) {
     const auto pairs = shapeColourPairs();
     for (int id = 1; id <= 151; ++id) drawCreature(creatures, id, pairs[size_t(id - 1)]);
 
+    // The map example's tiles: grass, bush, sand, sign, then four water frames.
+    std::filesystem::create_directories(root / "assets" / "examples", ec);
+    quor::Sprite mapTiles(8 * kCell, kCell);
+    std::fill(mapTiles.pixels.begin(), mapTiles.pixels.end(), kClear);
+    drawFloor(mapTiles, 0 * kCell, 0);
+    drawWall(mapTiles, 1 * kCell, 0);
+    drawSand(mapTiles, 2 * kCell, 0);
+    drawSign(mapTiles, 3 * kCell, 0);
+    for (int f = 0; f < 4; ++f) drawWater(mapTiles, (4 + f) * kCell, 0, f);
+
     bool ok = save(background, (root / "assets" / "background.png").string());
+    ok = save(mapTiles, (root / "assets" / "examples" / "meadow_tiles.png").string()) && ok;
+    ok = writeMeadow(root / "assets" / "examples") && ok;
     ok = save(characters, (root / "assets" / "characters.png").string()) && ok;
     ok = save(creatures, (root / "assets" / "tamling" / "tamling151.png").string()) && ok;
     ok = contactSheet(engine, background, 6, 6, 6, (root / "docs" / "sheet_background.png").string()) && ok;

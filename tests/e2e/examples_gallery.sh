@@ -26,9 +26,11 @@ gallery=(
     "screenshot|Saving pictures|no|20,20,800000 40,40,800000 152,56,000080 181,57,FFFF00 200,150,000080"
     "sound|Sound|no|200,60,000080 238,119,C0C0C0 128,160,000080"
     "fonts|Fonts|yes|4,90,008000 101,174,FF0000 200,230,181C30"
+    "map_camera|Map and camera|no|200,60,285CB0 128,108,D63834 144,150,A87440 100,200,DEC484"
 )
 
-# The sound example plays the game's sounds from ./assets/sounds.
+# The sound example plays the game's sounds from ./assets/sounds; the map
+# example reads its map and sheets from ./assets.
 ln -s "$LF_SOURCE_DIR/assets" "$work/assets"
 
 saved() { grep -qx "screenshot saved" "$out"; }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The sheets in assets/ are exactly what the art generator draws: run it into
+# The sheets (and the map example's Tiled files) in assets/ are exactly what the art generator draws: run it into
 # a scratch folder and compare every pixel with the files the game ships.
 set -euo pipefail
 
@@ -21,11 +21,17 @@ def pixels(path):
     return w, h, rows
 
 bad = 0
-for name in ("background.png", "characters.png", "tamling/tamling151.png"):
+for name in ("background.png", "characters.png", "tamling/tamling151.png", "examples/meadow_tiles.png"):
     shipped = pixels(sys.argv[1] + "/assets/" + name)
     drawn = pixels(sys.argv[2] + "/assets/" + name)
     if shipped != drawn:
         print("FAIL: assets/%s differs from what artgen draws; run artgen from the repository root" % name,
+              file=sys.stderr)
+        bad += 1
+# The map example's Tiled files are written by the same program, byte for byte.
+for name in ("examples/meadow.tmx", "examples/meadow.tsx"):
+    if open(sys.argv[1] + "/assets/" + name, "rb").read() != open(sys.argv[2] + "/assets/" + name, "rb").read():
+        print("FAIL: assets/%s differs from what artgen writes; run artgen from the repository root" % name,
               file=sys.stderr)
         bad += 1
 sys.exit(1 if bad else 0)

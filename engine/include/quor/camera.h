@@ -5,6 +5,7 @@
 /// target and kept inside the world's bounds, with the sprite and decal calls
 /// in world coordinates.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "quor/pixel.h"
@@ -16,6 +17,7 @@ namespace quor {
 class Lumenforge;
 class Decal;
 class Animation;
+class TileMap;
 
 /// The view onto a world measured in world pixels (one world pixel is one
 /// screen pixel; the camera does not zoom). Its position is the world point
@@ -48,6 +50,8 @@ public:
     /// Keeps the view inside the world rectangle from vPos, vSize pixels large
     /// (a TileMap's is (0, 0) and its pixel size); applies at once.
     void SetWorldBounds(const v_2d<float>& vBoundsPos, const v_2d<float>& vBoundsSize);
+    /// Keeps the view inside a map drawn with its top-left at the world's (0, 0).
+    void SetWorldBounds(const TileMap& map);
     /// Lets the view go anywhere.
     void ClearWorldBounds();
     /// The view is kept inside world bounds.
@@ -94,6 +98,14 @@ public:
     /// An animation's current frame as a decal (Animation::DrawDecal) at a world point.
     void DrawAnimationDecal(Lumenforge& engine, const v_2d<float>& vWorld, Decal* sheet, const Animation& anim,
                             const v_2d<float>& scale = {1.0f, 1.0f}, const Pixel& tint = WHITE) const;
+
+    /// The map's visible tile layers (Lumenforge::DrawTileMap), its top-left
+    /// at the world's (0, 0).
+    void DrawTileMap(Lumenforge& engine, const TileMap& map) const;
+    /// One layer of the map (Lumenforge::DrawTileMapLayer), top-left at (0, 0).
+    void DrawTileMapLayer(Lumenforge& engine, const TileMap& map, size_t nLayer) const;
+    /// The map as decals (Lumenforge::DrawTileMapDecal), top-left at (0, 0).
+    void DrawTileMapDecal(Lumenforge& engine, const TileMap& map) const;
 
 private:
     v_2d<float> vView{256.0f, 240.0f};

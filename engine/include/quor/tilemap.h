@@ -133,6 +133,9 @@ public:
     /// NO_FILE when the map file cannot be opened; FAIL for a map that cannot
     /// be read, with GetLastFileError() naming the file, the line (or JSON
     /// path) and element, and the cause. A failed load leaves the map empty.
+    /// A map read from disk remembers its file: with asset reload on
+    /// (Lumenforge::SetAssetReload) it is read again when the file changes,
+    /// and a map that no longer reads keeps what it had.
     [[nodiscard]] ResultCode LoadFromFile(const std::string& sFile, ResourcePack* pack = nullptr);
 
     /// Advances the tile animations by fElapsedTime seconds (pass OnUserUpdate's).
@@ -179,6 +182,9 @@ private:
     std::vector<MapLayer> vLayers;
     std::unique_ptr<Data> pData;
     friend class MapBuilder;
+    // Asset reload puts a freshly read map in place.
+    void quor_TakeContents(TileMap& other);
+    friend ResultCode quor_ReloadTileMap(void* owner, const std::string& sFile);
 };
 
 } // namespace quor

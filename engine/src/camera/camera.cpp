@@ -5,6 +5,7 @@
 
 #include "quor/animation.h"
 #include "quor/engine.h"
+#include "quor/tilemap.h"
 
 namespace quor {
 
@@ -45,6 +46,8 @@ void Camera2D::SetWorldBounds(const v_2d<float>& vBoundsPos_, const v_2d<float>&
     bBounds = true;
     quor_Clamp();
 }
+
+void Camera2D::SetWorldBounds(const TileMap& map) { SetWorldBounds({0.0f, 0.0f}, v_2d<float>(map.GetPixelSize())); }
 
 void Camera2D::ClearWorldBounds() { bBounds = false; }
 
@@ -109,6 +112,18 @@ void Camera2D::DrawAnimation(Lumenforge& engine, const v_2d<int>& vWorld, Sprite
 void Camera2D::DrawAnimationDecal(Lumenforge& engine, const v_2d<float>& vWorld, Decal* sheet,
                                   const Animation& anim, const v_2d<float>& scale, const Pixel& tint) const {
     anim.DrawDecal(engine, WorldToScreen(vWorld), sheet, scale, tint);
+}
+
+void Camera2D::DrawTileMap(Lumenforge& engine, const TileMap& map) const {
+    engine.DrawTileMap(map, {0, 0}, GetOffset());
+}
+
+void Camera2D::DrawTileMapLayer(Lumenforge& engine, const TileMap& map, size_t nLayer) const {
+    engine.DrawTileMapLayer(map, nLayer, {0, 0}, GetOffset());
+}
+
+void Camera2D::DrawTileMapDecal(Lumenforge& engine, const TileMap& map) const {
+    engine.DrawTileMapDecal(map, {0.0f, 0.0f}, v_2d<float>(GetOffset()));
 }
 
 } // namespace quor

@@ -40,7 +40,6 @@ Registry& Reg() {
 
 std::atomic<size_t> nListed{0};
 std::atomic<size_t> nDecals{0};
-thread_local bool bInReload = false;
 
 std::string Absolute(const std::string& sFile) {
     std::error_code ec;
@@ -66,7 +65,7 @@ void EraseLocked(Registry& r, const void* owner) {
 } // namespace
 
 void Track(void* owner, const std::string& sFile, ReloadFn fn) {
-    if (bInReload || owner == nullptr) return;
+    if (owner == nullptr) return;
     std::string sAbs = Absolute(sFile);
     std::string sFolder = std::filesystem::path(sAbs).parent_path().string();
     Registry& r = Reg();
@@ -184,9 +183,7 @@ void Reloader::Poll(const std::function<void(const std::string&)>& fnReloaded) {
                              [&](const Entry& e) { return e.nId == job.nId; }))
                 continue;
         }
-        bInReload = true;
         const ResultCode result = job.fn(job.pOwner, job.sFile);
-        bInReload = false;
         bool bReport = false;
         {
             std::lock_guard<std::mutex> g(r.lock);

@@ -27,8 +27,8 @@ namespace reload {
 using ReloadFn = ResultCode (*)(void* owner, const std::string& sFile);
 
 // Puts owner on the list for sFile (a path as given to the load; kept
-// absolute), replacing what it was listed for. Does nothing while a reload
-// runs on this thread: a reload's own loads are not owners.
+// absolute), replacing what it was listed for. A reload loads into a fresh
+// object and takes its contents; that object goes off the list as it goes.
 void Track(void* owner, const std::string& sFile, ReloadFn fn);
 // Takes owner off the list; cheap when the list is empty.
 void Forget(const void* owner);

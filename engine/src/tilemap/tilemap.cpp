@@ -13,6 +13,7 @@
 #include "quor/file_error.h"
 #include "quor/resource_pack.h"
 #include "quor/sprite.h"
+#include "reload/asset_reload.h"
 #include "resources/file_error.h"
 #include "tilemap/map_reader.h"
 #include "tilemap/tilemap_data.h"
@@ -232,10 +233,41 @@ void MapBuilder::Build(RawMap& raw) {
 
 // ---- The map ----
 
+// A map loaded from a file reloads from it (with asset reload on); a move
+// takes that along.
 TileMap::TileMap() : pData(std::make_unique<Data>()) {}
-TileMap::~TileMap() = default;
-TileMap::TileMap(TileMap&&) noexcept = default;
-TileMap& TileMap::operator=(TileMap&&) noexcept = default;
+TileMap::~TileMap() { reload::Forget(this); }
+TileMap::TileMap(TileMap&& other) noexcept
+    : vMapSize(other.vMapSize), vTileSize(other.vTileSize), pBackground(other.pBackground),
+      properties(std::move(other.properties)), vLayers(std::move(other.vLayers)), pData(std::move(other.pData)) {
+    reload::Move(&other, this);
+}
+TileMap& TileMap::operator=(TileMap&& other) noexcept {
+    if (this == &other) return *this;
+    quor_TakeContents(other);
+    reload::Forget(this);
+    reload::Move(&other, this);
+    return *this;
+}
+
+void TileMap::quor_TakeContents(TileMap& other) {
+    vMapSize = other.vMapSize;
+    vTileSize = other.vTileSize;
+    pBackground = other.pBackground;
+    properties = std::move(other.properties);
+    vLayers = std::move(other.vLayers);
+    pData = std::move(other.pData);
+}
+
+// Reads the file into a fresh map and, when it reads, takes its contents; a
+// map that does not read leaves the one in use as it was.
+ResultCode quor_ReloadTileMap(void* owner, const std::string& sFile) {
+    TileMap fresh;
+    const ResultCode r = fresh.LoadFromFile(sFile);
+    if (r != OK) return r;
+    static_cast<TileMap*>(owner)->quor_TakeContents(fresh);
+    return OK;
+}
 
 ResultCode TileMap::LoadFromFile(const std::string& sFile, ResourcePack* pack) {
     *this = TileMap();
@@ -253,6 +285,7 @@ ResultCode TileMap::LoadFromFile(const std::string& sFile, ResourcePack* pack) {
         if (json) ReadTmj(src, files, raw);
         else ReadTmx(src, files, raw);
         MapBuilder(*this, pack).Build(raw);
+        if (pack == nullptr) reload::Track(this, sFile, &quor_ReloadTileMap);
         return OK;
     } catch (const MapError& e) {
         SetFileError("cannot load map", sFile, e.where + ": " + e.cause);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <quor/lumenforge.h>
+#include <quor/tilemap.h>
 
 #include "backends/inotify/file_watcher_inotify.h"
 #include "headless.h"
@@ -256,6 +257,55 @@ TEST_F(ReloadInTheLoop, ARecordingHoldsTheAssetsStillAndSaysSo) {
     EXPECT_TRUE(app.told.empty());
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("asset reload is off"), std::string::npos) << said;
+}
+
+} // namespace
+
+namespace {
+
+// A 2 x 1 map of 4 x 4 tiles over the fixture's sheet (one tile); the cells given.
+std::string SmallMap(const char* cells) {
+    return std::string("<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"2\" height=\"1\" "
+                       "tilewidth=\"4\" tileheight=\"4\">\n <tileset firstgid=\"1\" tilewidth=\"4\" tileheight=\"4\" "
+                       "tilecount=\"1\" columns=\"1\"><image source=\"sheet.png\" width=\"4\" height=\"4\"/></tileset>\n"
+                       " <layer name=\"a\" width=\"2\" height=\"1\"><data encoding=\"csv\">") +
+           cells + "</data></layer>\n</map>\n";
+}
+
+TEST_F(Reload, AMapReadsAgainAndOneThatNoLongerReadsKeepsWhatItHad) {
+    const fs::path file = dir / "small.tmx";
+    auto put = [&](const std::string& text) { Write(file, std::vector<uint8_t>(text.begin(), text.end())); };
+    put(SmallMap("1,0"));
+    quor::TileMap map;
+    ASSERT_EQ(map.LoadFromFile(file.string()), quor::OK) << quor::GetLastFileError();
+    auto changed = [&] {
+        pending.push_back(fs::absolute(file).lexically_normal().string());
+        ::testing::internal::CaptureStderr();
+        reloader.Poll({});
+        return ::testing::internal::GetCapturedStderr();
+    };
+    put(SmallMap("0,1"));
+    EXPECT_EQ(changed(), "");
+    EXPECT_EQ(map.GetTile(0, 0, 0), 0u);
+    EXPECT_EQ(map.GetTile(0, 1, 0), 1u);
+
+    put(SmallMap("0,1").substr(0, 120));
+    const std::string said = changed();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("small.tmx"), std::string::npos) << said;
+    EXPECT_EQ(map.GetTile(0, 1, 0), 1u);
+
+    // A moved map takes its file along; the sheet inside it still reloads.
+    quor::TileMap moved(std::move(map));
+    put(SmallMap("1,1"));
+    EXPECT_EQ(changed(), "");
+    EXPECT_EQ(moved.GetTile(0, 0, 0), 1u);
+    Write(sheet, blue);
+    Changed();
+    quor::Sprite shot(8, 4);
+    engine.SetDrawTarget(&shot);
+    engine.DrawTileMap(moved, {0, 0});
+    EXPECT_EQ(shot.GetPixel(5, 1), quor::BLUE);
 }
 
 } // namespace
