@@ -81,6 +81,32 @@ TEST_F(MapDraw, VisitsOnlyTheCellsThatReachTheTarget) {
     EXPECT_TRUE(e.plots.empty());
 }
 
+// A small target scrolled anywhere over the map shows the same pixels as
+// the whole picture there: no cell that reaches it is left out, including
+// tiles taller or wider than a cell and layers moved by their offsets.
+TEST_F(MapDraw, AnyScrollShowsThePartOfTheWholePicture) {
+    for (const char* name : {"tilesets.tmx", "offsets.tmx"}) {
+        SCOPED_TRACE(name);
+        Load(name);
+        const quor::Pixel ground(1, 2, 3);
+        quor::Sprite whole(192 + 40, 160 + 40);
+        std::fill(whole.pixels.begin(), whole.pixels.end(), ground);
+        e.SetDrawTarget(&whole);
+        e.DrawTileMap(map, {20, 20});
+        for (const quor::v_2d<int> scroll : {quor::v_2d<int>{-20, -20}, {0, 0}, {7, 13}, {16, 17}, {33, 41}, {150, 120},
+                                             {171, 139}, {190, 158}}) {
+            Aim();
+            e.DrawTileMap(map, {0, 0}, scroll);
+            for (int y = 0; y < target.height; y++)
+                for (int x = 0; x < target.width; x++) {
+                    const quor::Pixel want = whole.GetPixel(x + scroll.x + 20, y + scroll.y + 20);
+                    ASSERT_EQ(target.GetPixel(x, y), want.a == 0 ? ground : want)
+                        << "scroll " << scroll.x << "," << scroll.y << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
 TEST_F(MapDraw, LeavesHiddenLayersOutUnlessDrawnByThemselves) {
     Load("hidden.tmx");
     Aim();
