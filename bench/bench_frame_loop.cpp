@@ -4,6 +4,10 @@
 // the layer uploads handed to the renderer.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include <quor/lumenforge.h>
 
@@ -45,6 +49,30 @@ void BM_FrameLoop(benchmark::State& state) {
 }
 // Arguments: layers, decals per frame.
 BENCHMARK(BM_FrameLoop)->Args({1, 0})->Args({3, 0})->Args({1, 100});
+
+// The same one-layer frame with asset reload on and a sheet's folder watched,
+// nothing changing: what reload costs a frame (compare with BM_FrameLoop/1/0).
+void BM_FrameLoopWithReload(benchmark::State& state) {
+    const std::string file = "/tmp/lf_bench_reload_" + std::to_string(::getpid()) + ".png";
+    Scene scene(0);
+    auto fakes = lftest::InstallFakes();
+    (void)scene.Construct(256, 240, 4, 4);
+    scene.Prepare(1);
+    quor::Sprite sheet(16, 16);
+    if (sheet.SaveToFile(file) != quor::OK || sheet.LoadFromFile(file) != quor::OK) {
+        state.SkipWithError("cannot write the sheet");
+        return;
+    }
+    scene.SetAssetReload(true);
+    for (auto _ : state) {
+        scene.quor_CoreUpdate();
+        fakes.renderer->calls.clear();
+        fakes.renderer->decals.clear();
+    }
+    state.SetItemsProcessed(state.iterations());
+    std::remove(file.c_str());
+}
+BENCHMARK(BM_FrameLoopWithReload);
 
 } // namespace
 
