@@ -9,7 +9,6 @@
 #include "backends/stb/image_loader_stb.h"
 #include "backends/web/platform_web.h"
 #else
-#include "backends/inotify/file_watcher_inotify.h"
 #include "backends/libpng/image_loader_libpng.h"
 #include "backends/opengl10/renderer_ogl10.h"
 #include "backends/x11/platform_linux.h"
@@ -27,6 +26,10 @@
 
 #include <cstdlib>
 #include <iostream>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include "backends/inotify/file_watcher_inotify.h"
+#endif
 
 namespace quor {
 
@@ -167,7 +170,7 @@ void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Rende
 }
 
 namespace {
-#ifndef __EMSCRIPTEN__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 std::unique_ptr<FileWatcher> makeInotify() {
     auto w = std::make_unique<FileWatcher_Inotify>();
     if (!w->IsOpen()) return nullptr;
@@ -176,9 +179,11 @@ std::unique_ptr<FileWatcher> makeInotify() {
 #endif
 std::unique_ptr<FileWatcher> makeNullWatcher() { return std::make_unique<FileWatcher_Null>(); }
 
-// File watchers for asset reload, best first; the last always starts.
+// File watchers for asset reload, best first; the last always starts. A
+// platform with its own change notifications (ReadDirectoryChangesW on
+// Windows) adds its row above the null one.
 std::unique_ptr<FileWatcher> (*const watchers[])() = {
-#ifndef __EMSCRIPTEN__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     &makeInotify,
 #endif
     &makeNullWatcher,
