@@ -8,6 +8,7 @@
 
 #include <quor/lumenforge.h>
 
+#include "alloc_tracker.h"
 #include "text_fixture.h"
 
 namespace lftest {
@@ -105,6 +106,18 @@ TEST_F(MapDraw, AnyScrollShowsThePartOfTheWholePicture) {
                 }
         }
     }
+}
+
+TEST_F(MapDraw, DrawingAllocatesNothing) {
+    Load("opacity.tmx"); // opaque, translucent and faded tiles
+    Aim();
+    e.DrawTileMap(map, {0, 0}, {5, 5});
+    ResetLargestAllocation();
+    for (int i = 0; i < 3; i++) {
+        map.Update(0.05f);
+        e.DrawTileMap(map, {0, 0}, {5 + i, 5});
+    }
+    EXPECT_EQ(LargestAllocation(), 0u);
 }
 
 TEST_F(MapDraw, LeavesHiddenLayersOutUnlessDrawnByThemselves) {
