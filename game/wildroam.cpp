@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -22,17 +23,10 @@ constexpr int32_t facingRow[4] = {3, 0, 1, 2};
 
 Wildroam::Wildroam() { sAppName = "Wildroam"; }
 
-// The sheets are normally released on Escape; closing the window skips that
-// path, so whatever is still held goes here.
-Wildroam::~Wildroam() { releaseSheets(); }
-
 void Wildroam::releaseSheets() {
-    delete backgroundSheet;
-    delete characterSheet;
-    delete creatureSheet;
-    backgroundSheet = nullptr;
-    characterSheet = nullptr;
-    creatureSheet = nullptr;
+    backgroundSheet.reset();
+    characterSheet.reset();
+    creatureSheet.reset();
 }
 
 bool Wildroam::OnUserCreate() {
@@ -40,7 +34,7 @@ bool Wildroam::OnUserCreate() {
     // player is told which one and why.
     releaseSheets();
     auto load = [](const char* path) {
-        auto* sheet = new quor::Sprite(path, nullptr);
+        auto sheet = std::make_unique<quor::Sprite>(path, nullptr);
         if (sheet->width == 0) std::cerr << quor::GetLastFileError() << std::endl;
         return sheet;
     };
@@ -81,146 +75,171 @@ quor::v_2d<int> Wildroam::getRandomEmptyTile(std::wstring map, int32_t width, in
     }
 }
 
+wchar_t Wildroam::readTile(int32_t x, int32_t y) const {
+    if (x < 0 || x >= mapWidth || y < 0 || y >= mapHeight) return L' ';
+    const size_t i = size_t(y) * size_t(mapWidth) + size_t(x);
+    return i < worldMap.size() ? worldMap[i] : L' ';
+}
+
+void Wildroam::writeTile(int32_t x, int32_t y, wchar_t c) {
+    if (x < 0 || x >= mapWidth || y < 0 || y >= mapHeight) return;
+    const size_t i = size_t(y) * size_t(mapWidth) + size_t(x);
+    if (i < worldMap.size()) worldMap[i] = c;
+}
+
 bool Wildroam::OnUserUpdate(float fElapsedTime) {
-    auto readTile = [this](int32_t x, int32_t y) -> wchar_t {
-        if (x < 0 || x >= mapWidth || y < 0 || y >= mapHeight) return L' ';
-        const size_t i = size_t(y) * size_t(mapWidth) + size_t(x);
-        return i < worldMap.size() ? worldMap[i] : L' ';
-    };
-    auto writeTile = [this](int32_t x, int32_t y, wchar_t c) {
-        if (x < 0 || x >= mapWidth || y < 0 || y >= mapHeight) return;
-        const size_t i = size_t(y) * size_t(mapWidth) + size_t(x);
-        if (i < worldMap.size()) worldMap[i] = c;
-    };
-
-    // The creature is written every frame; a new one appears a frame after
-    // it was chosen.
-    writeTile(wildPos.x, wildPos.y, L'p');
-
-    if (respawnPending) {
-        writeTile(wildPos.x, wildPos.y, L'.');
-        wildId = getRandomTamlingId();
-        wildPos = getRandomEmptyTile(worldMap, mapWidth, mapHeight, playerX, playerY);
-        respawnPending = 0;
-    }
-
-    if (GetKey(quor::Key::O).bPressed) {
-        respawnPending = 1;
-        PlaySound(releaseSound);
-    }
-
+    placeCreature();
+    replacePendingCreature();
+    readReplaceKey();
     if (IsFocused()) {
         if (GetKey(quor::Key::ESCAPE).bPressed) {
             releaseSheets();
             return false;
         }
+        if (!moving) standStill();
+        if (moving) step(fElapsedTime);
+    }
+    const Camera camera = placeCamera();
+    drawTiles(camera);
+    drawPlayer(camera);
+    return true;
+}
 
-        if (!moving) {
-            // First match wins, so diagonals resolve to a single axis.
-            if (GetKey(quor::Key::W).bHeld) {
-                moveDir = {0, -1};
-                facing = 0;
-            } else if (GetKey(quor::Key::S).bHeld) {
-                moveDir = {0, 1};
-                facing = 1;
-            } else if (GetKey(quor::Key::D).bHeld) {
-                moveDir = {1, 0};
-                facing = 3;
-            } else if (GetKey(quor::Key::A).bHeld) {
-                moveDir = {-1, 0};
-                facing = 2;
-            } else {
-                moveDir = {0, 0};
-            }
+// The creature is written every frame; a new one appears a frame after it was
+// chosen.
+void Wildroam::placeCreature() { writeTile(wildPos.x, wildPos.y, L'p'); }
 
-            // A blocked step still turns the player, and bumps once for as
-            // long as the same way stays blocked.
-            const bool trying = moveDir.x != 0 || moveDir.y != 0;
-            if (trying && readTile(playerX + moveDir.x, playerY + moveDir.y) == L'.') {
-                moving = true;
-                moveTimer = 0.0f;
-                PlaySound(stepSound, 0.8f);
-                bumpedDir = {0, 0};
-            } else if (trying && moveDir != bumpedDir) {
-                PlaySound(bumpSound);
-                bumpedDir = moveDir;
-            } else if (!trying) {
-                bumpedDir = {0, 0};
-            }
+void Wildroam::replacePendingCreature() {
+    if (!respawnPending) return;
+    writeTile(wildPos.x, wildPos.y, L'.');
+    wildId = getRandomTamlingId();
+    wildPos = getRandomEmptyTile(worldMap, mapWidth, mapHeight, playerX, playerY);
+    respawnPending = 0;
+}
 
-            if (GetKey(quor::Key::SPACE).bPressed) {
-                const quor::v_2d<int> step = (facing >= 0 && facing < 4) ? facingStep[facing] : quor::v_2d<int>{};
-                const int32_t fx = playerX + step.x;
-                const int32_t fy = playerY + step.y;
-                std::cout << "(" << fx << ", " << fy << ")" << std::endl;
-                if (readTile(fx, fy) == L'p') {
-                    std::cout << "!" << std::flush;
-                    PlaySound(catchSound);
-                    respawnPending = 1;
-                }
-            }
-        }
+// Works with or without keyboard focus; acted on next frame.
+void Wildroam::readReplaceKey() {
+    if (!GetKey(quor::Key::O).bPressed) return;
+    respawnPending = 1;
+    PlaySound(releaseSound);
+}
 
-        if (moving) {
-            moveTimer += fElapsedTime;
-            moveProgress = moveTimer / moveTime;
-            if (moveProgress >= 1.0f) {
-                playerX += moveDir.x;
-                playerY += moveDir.y;
-                moveOffset = {0, 0};
-                moving = false;
-            } else {
-                moveOffset.x = int32_t(float(cellSize.x) * (float(moveDir.x) * moveProgress));
-                moveOffset.y = int32_t(float(cellSize.y) * (float(moveDir.y) * moveProgress));
-            }
-        }
+void Wildroam::standStill() {
+    // First match wins, so diagonals resolve to a single axis.
+    if (GetKey(quor::Key::W).bHeld) {
+        moveDir = {0, -1};
+        facing = 0;
+    } else if (GetKey(quor::Key::S).bHeld) {
+        moveDir = {0, 1};
+        facing = 1;
+    } else if (GetKey(quor::Key::D).bHeld) {
+        moveDir = {1, 0};
+        facing = 3;
+    } else if (GetKey(quor::Key::A).bHeld) {
+        moveDir = {-1, 0};
+        facing = 2;
+    } else {
+        moveDir = {0, 0};
     }
 
-    // Camera: centred on the player, held inside the map.
+    // A blocked step still turns the player, and bumps once for as long as
+    // the same way stays blocked.
+    const bool trying = moveDir.x != 0 || moveDir.y != 0;
+    if (trying && readTile(playerX + moveDir.x, playerY + moveDir.y) == L'.') {
+        moving = true;
+        moveTimer = 0.0f;
+        PlaySound(stepSound, 0.8f);
+        bumpedDir = {0, 0};
+    } else if (trying && moveDir != bumpedDir) {
+        PlaySound(bumpSound);
+        bumpedDir = moveDir;
+    } else if (!trying) {
+        bumpedDir = {0, 0};
+    }
+
+    if (GetKey(quor::Key::SPACE).bPressed) interact();
+}
+
+// Inspects the tile in front of the player, and catches what stands there.
+void Wildroam::interact() {
+    const quor::v_2d<int> ahead = (facing >= 0 && facing < 4) ? facingStep[facing] : quor::v_2d<int>{};
+    const int32_t fx = playerX + ahead.x;
+    const int32_t fy = playerY + ahead.y;
+    std::cout << "(" << fx << ", " << fy << ")" << std::endl;
+    if (readTile(fx, fy) == L'p') {
+        std::cout << "!" << std::flush;
+        PlaySound(catchSound);
+        respawnPending = 1;
+    }
+}
+
+void Wildroam::step(float fElapsedTime) {
+    moveTimer += fElapsedTime;
+    moveProgress = moveTimer / moveTime;
+    if (moveProgress >= 1.0f) {
+        playerX += moveDir.x;
+        playerY += moveDir.y;
+        moveOffset = {0, 0};
+        moving = false;
+    } else {
+        moveOffset.x = int32_t(float(cellSize.x) * (float(moveDir.x) * moveProgress));
+        moveOffset.y = int32_t(float(cellSize.y) * (float(moveDir.y) * moveProgress));
+    }
+}
+
+// Centred on the player, held inside the map.
+Wildroam::Camera Wildroam::placeCamera() {
     playerPosX = float(playerX) + float(moveOffset.x) / float(cellSize.x);
     playerPosY = float(playerY) + float(moveOffset.y) / float(cellSize.y);
-    const int32_t visibleX = ScreenWidth() / cellSize.x;
-    const int32_t visibleY = ScreenHeight() / cellSize.y;
-    float camX = playerPosX - float(visibleX) / 2.0f;
-    float camY = playerPosY - float(visibleY) / 2.0f;
+    Camera c;
+    c.visibleX = ScreenWidth() / cellSize.x;
+    c.visibleY = ScreenHeight() / cellSize.y;
+    float camX = playerPosX - float(c.visibleX) / 2.0f;
+    float camY = playerPosY - float(c.visibleY) / 2.0f;
     if (camX < 0.0f) camX = 0.0f;
-    if (camX > float(mapWidth - visibleX)) camX = float(mapWidth - visibleX);
+    if (camX > float(mapWidth - c.visibleX)) camX = float(mapWidth - c.visibleX);
     if (camY < 0.0f) camY = 0.0f;
-    if (camY > float(mapHeight - visibleY)) camY = float(mapHeight - visibleY);
-    const int32_t tileOffX = int32_t(camX);
-    const int32_t tileOffY = int32_t(camY);
-    const float subX = float(cellSize.x) * (camX - float(tileOffX));
-    const float subY = float(cellSize.y) * (camY - float(tileOffY));
+    if (camY > float(mapHeight - c.visibleY)) camY = float(mapHeight - c.visibleY);
+    c.tileOffX = int32_t(camX);
+    c.tileOffY = int32_t(camY);
+    c.subX = float(cellSize.x) * (camX - float(c.tileOffX));
+    c.subY = float(cellSize.y) * (camY - float(c.tileOffY));
+    return c;
+}
 
-    // One cell of margin on every side covers the sub-tile scroll; the floor
-    // covers the whole screen, so nothing clears it first.
-    for (int32_t x = -1; x <= visibleX; ++x) {
-        for (int32_t y = -1; y <= visibleY; ++y) {
-            const wchar_t t = readTile(x + tileOffX, y + tileOffY);
-            int32_t sx = int32_t(float(cellSize.x * x) - subX);
-            int32_t sy = int32_t(float(cellSize.y * y) - subY);
-            DrawPartialSprite(sx, sy, backgroundSheet, 5 * cellSize.x, 5 * cellSize.y, 16, 16, 1,
+// One cell of margin on every side covers the sub-tile scroll; the floor
+// covers the whole screen, so nothing clears it first.
+void Wildroam::drawTiles(const Camera& c) {
+    for (int32_t x = -1; x <= c.visibleX; ++x) {
+        for (int32_t y = -1; y <= c.visibleY; ++y) {
+            const wchar_t t = readTile(x + c.tileOffX, y + c.tileOffY);
+            // Not const: the creature is drawn by the overload that takes the
+            // screen position by reference (the float one places by tile).
+            int32_t sx = int32_t(float(cellSize.x * x) - c.subX);
+            int32_t sy = int32_t(float(cellSize.y * y) - c.subY);
+            DrawPartialSprite(sx, sy, backgroundSheet.get(), 5 * cellSize.x, 5 * cellSize.y, 16, 16, 1,
                               quor::Sprite::NONE);
             if (t == L'p') {
-                allTamling[size_t(wildId - 1)].drawTamling(this, creatureSheet, sx, sy);
+                allTamling[size_t(wildId - 1)].drawTamling(this, creatureSheet.get(), sx, sy);
             } else if (t == L'#') {
                 SetPixelMode(quor::Pixel::MASK);
-                DrawPartialSprite(sx, sy, backgroundSheet, 0, 5 * cellSize.y, 16, 16, 1, quor::Sprite::NONE);
+                DrawPartialSprite(sx, sy, backgroundSheet.get(), 0, 5 * cellSize.y, 16, 16, 1, quor::Sprite::NONE);
                 SetPixelMode(quor::Pixel::NORMAL);
             }
         }
     }
+}
 
-    // The player, last, over the tiles.
-    const int32_t px = int32_t(float((playerX - tileOffX) * cellSize.x + moveOffset.x) - subX);
-    const int32_t py = int32_t(float((playerY - tileOffY) * cellSize.y + moveOffset.y) - subY);
+// The player, last, over the tiles.
+void Wildroam::drawPlayer(const Camera& c) {
+    const int32_t px = int32_t(float((playerX - c.tileOffX) * cellSize.x + moveOffset.x) - c.subX);
+    const int32_t py = int32_t(float((playerY - c.tileOffY) * cellSize.y + moveOffset.y) - c.subY);
     animFrame = int32_t(moveProgress / 0.25f);
     if (animFrame < 0 || animFrame > 3) animFrame = 0;
-    if (facing < 0 || facing > 3) return true;
+    if (facing < 0 || facing > 3) return;
     spriteRow = facingRow[facing];
     SetPixelMode(quor::Pixel::MASK);
-    DrawPartialSprite(px, py, characterSheet, animFrame * cellSize.x, spriteRow * cellSize.y, cellSize.x,
+    DrawPartialSprite(px, py, characterSheet.get(), animFrame * cellSize.x, spriteRow * cellSize.y, cellSize.x,
                       cellSize.y, 1, quor::Sprite::NONE);
     SetPixelMode(quor::Pixel::NORMAL);
-    return true;
 }

@@ -4,6 +4,7 @@
 // one wild creature to catch.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <quor/lumenforge.h>
@@ -13,7 +14,6 @@
 class Wildroam : public quor::Lumenforge {
 public:
     Wildroam();
-    ~Wildroam() override;
 
     bool OnUserCreate() override;
     bool OnUserUpdate(float fElapsedTime) override;
@@ -44,9 +44,10 @@ public:
     int32_t wildId = getRandomTamlingId();
     quor::v_2d<int> wildPos{1, 1};
     int32_t respawnPending = 0;
-    quor::Sprite* backgroundSheet = nullptr;
-    quor::Sprite* characterSheet = nullptr;
-    quor::Sprite* creatureSheet = nullptr;
+    // Released on Escape; whatever is still held goes with the game.
+    std::unique_ptr<quor::Sprite> backgroundSheet;
+    std::unique_ptr<quor::Sprite> characterSheet;
+    std::unique_ptr<quor::Sprite> creatureSheet;
     // Each stays empty, and plays as silence, when its file cannot be read.
     quor::Sound stepSound;
     quor::Sound bumpSound;
@@ -57,5 +58,27 @@ public:
     quor::v_2d<int> bumpedDir{0, 0};
 
 private:
+    // Where the view stands this frame, in tiles and the pixels between them.
+    struct Camera {
+        int32_t visibleX = 0, visibleY = 0;
+        int32_t tileOffX = 0, tileOffY = 0;
+        float subX = 0.0f, subY = 0.0f;
+    };
+
+    // Every read and write of the map; outside it reads ' ' and writes nothing.
+    wchar_t readTile(int32_t x, int32_t y) const;
+    void writeTile(int32_t x, int32_t y, wchar_t c);
+
+    // The steps of one frame, in the order OnUserUpdate takes them.
+    void placeCreature();
+    void replacePendingCreature();
+    void readReplaceKey();
+    void standStill();
+    void interact();
+    void step(float fElapsedTime);
+    Camera placeCamera();
+    void drawTiles(const Camera& camera);
+    void drawPlayer(const Camera& camera);
+
     void releaseSheets();
 };
