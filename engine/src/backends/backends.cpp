@@ -197,6 +197,7 @@ std::unique_ptr<FileWatcher> MakeFileWatcher() {
 }
 
 ResultCode CreateDevice(const std::vector<void*>& handles, bool bFullScreen, bool bVSYNC) {
+    if (!renderer) return FAIL;
     if (renderer->CreateDevice(handles, bFullScreen, bVSYNC) == OK) return OK;
     const RendererEntry* fallback =
         pInstalledRenderer != nullptr && pInstalledRenderer->sFallback != nullptr

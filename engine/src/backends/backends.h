@@ -42,7 +42,7 @@ struct Entry {
     std::unique_ptr<SoundDecoder> (*fnSoundDecoder)();
 };
 
-// A renderer the native set can draw with, by the name a program or the
+// A renderer a set with a window can draw with, by the name a program or the
 // LUMENFORGE_RENDERER variable gives it. When its device cannot be made, the
 // engine says so on stderr and draws with the fallback row instead.
 struct RendererEntry {

@@ -1,5 +1,7 @@
 #include "backends/headless/platform_headless.h"
 
+#include "backends/backends.h"
+
 #include "quor/engine.h"
 #include "quor/renderer.h"
 
@@ -19,7 +21,7 @@ ResultCode Platform_Headless::ThreadCleanUp() {
 
 ResultCode Platform_Headless::CreateGraphics(bool bFullScreen, bool bEnableVSYNC, const v_2d<int>& vViewPos,
                                              const v_2d<int>& vViewSize) {
-    if (!renderer || renderer->CreateDevice({}, bFullScreen, bEnableVSYNC) != OK) return FAIL;
+    if (backends::CreateDevice({}, bFullScreen, bEnableVSYNC) != OK) return FAIL;
     renderer->UpdateViewport(vViewPos, vViewSize);
     return OK;
 }

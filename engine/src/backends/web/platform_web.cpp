@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include "backends/backends.h"
 #include "backends/web/web_keys.h"
 #include "quor/engine.h"
 #include "quor/renderer.h"
@@ -133,7 +134,7 @@ ResultCode Platform_Web::CreateGraphics(bool bFullScreen, bool bEnableVSYNC, con
     // Where X11 hands over the display, the window id's address and the
     // visual: the canvas's selector, an id the shader renderer reads and ignores.
     const std::vector<void*> handles{const_cast<char*>(kCanvas), &nCanvasId, nullptr};
-    if (renderer->CreateDevice(handles, bFullScreen, bEnableVSYNC) != OK) {
+    if (backends::CreateDevice(handles, bFullScreen, bEnableVSYNC) != OK) {
         std::cerr << "Lumenforge: no WebGL 2 context on the canvas (the browser has none, or it is switched off)\n";
         return FAIL;
     }
