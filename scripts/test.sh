@@ -14,6 +14,9 @@ bash scripts/install-deps.sh
 
 jobs="$(nproc)"
 
+echo "== links between the pages =="
+python3 scripts/check-links.py
+
 echo "== plain build =="
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j "$jobs"
