@@ -64,4 +64,7 @@ TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build/tsan/tests/test_co
 echo "== fuzz targets: a fixed search from their seeds =="
 bash scripts/fuzz.sh --runs 300000
 
+echo "== format: the C++ sources as .clang-format describes them =="
+bash scripts/format.sh --check
+
 echo "All tests passed."
