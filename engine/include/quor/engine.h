@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "quor/decal.h"
+#include "quor/gamepad.h"
 #include "quor/input.h"
 #include "quor/key.h"
 #include "quor/layer.h"
@@ -33,6 +34,7 @@ class Session;
 class PixelSink;
 class TileMap;
 class SoundSystem;
+class GamepadSystem;
 namespace reload {
 class Reloader;
 }
@@ -88,6 +90,9 @@ constexpr int32_t nTabSizeInSpaces = 4;
 //   the start of a frame (quor_ReloadAssets) .............. reload/engine_reload.cpp
 //   PlaySound, the voice calls, master volume, music,
 //   quor_GetSoundSystem ................................... sound/engine_sound.cpp
+//   IsGamepadConnected, GetGamepad*, SetGamepad*,
+//   LoadGamepadMappings ................................... gamepad/engine_gamepad.cpp
+//   (pad numbers, edges, dead zone: gamepad/gamepad_system.cpp)
 //   (voices, music streaming and the device: sound/sound_system.cpp;
 //   the frame's sound calls, quor_vFrameSoundCalls, are emptied by the frame loop)
 // Which back ends exist and which one is installed: backends/backends.cpp,
@@ -245,6 +250,37 @@ public:
     /// Before Start or at run time.
     void SetKeepPixelShape(bool bKeep);
     bool IsKeepingPixelShape() const;
+
+    // ---- Gamepads (pads numbered 0 to nGamepads - 1) ----
+    /// Pad n is connected. A pad keeps its number while it stays connected; a
+    /// new pad takes the lowest free number, and a fifth waits for one to free.
+    /// Every gamepad call is safe at any time (before Start, after it returns,
+    /// with no pads, with any n): it then reports no pad.
+    bool IsGamepadConnected(int n) const;
+    /// Pad n's name as its back end knows it; empty when there is no pad n.
+    std::string GetGamepadName(int n) const;
+    /// Button b of pad n in this frame (pressed, released, held), as GetKey
+    /// gives a key. A pad that goes away releases every button.
+    HWButton GetGamepadButton(int n, GamepadButton b) const;
+    /// Axis a of pad n in this frame, after the dead zone: sticks -1 to 1
+    /// (x right, y down), triggers 0 to 1; 0 at rest and with no pad.
+    float GetGamepadAxis(int n, GamepadAxis a) const;
+    /// The dead zone, 0 to 0.99 (default 0.15): a stick whose distance from
+    /// the centre is within it reads 0 on both axes, and beyond it the
+    /// distance is rescaled to start at 0 and reach 1 at the rim, keeping the
+    /// direction; a trigger is treated the same on its own.
+    void SetGamepadDeadZone(float fDeadZone);
+    /// The dead zone in use.
+    float GetGamepadDeadZone() const;
+    /// Runs pad n's motors: low- and high-frequency strengths 0 to 1, for
+    /// fSeconds (0 stops them). Does nothing when the pad has no motors.
+    void SetGamepadRumble(int n, float fLow, float fHigh, float fSeconds);
+    /// Adds mapping lines in SDL's controller-mapping format
+    /// ("guid,name,a:b0,b:b1,...", one pad a line), for pads the built-in
+    /// database does not know. Any time; lines loaded before Start apply from
+    /// Start. NO_FILE when the file cannot be read, FAIL when it holds no
+    /// mapping or the back end refused them all.
+    [[nodiscard]] ResultCode LoadGamepadMappings(const std::string& sFile);
 
     // ---- Layers and draw targets ----
     /// Adds a screen-sized layer, hidden and not dirty, and returns its index.
@@ -882,6 +918,8 @@ private:
     void quor_SessionStart();
     // Voices, music and the audio device; silent until Start opens the device.
     std::unique_ptr<SoundSystem> pSound;
+    // Pads: their numbers, this frame's buttons and axes, the back end.
+    std::unique_ptr<GamepadSystem> pGamepads;
     bool quor_SessionBeginFrame(float& fFrameTime);
     void quor_SessionAfterEvents();
     void quor_SessionCompose();
@@ -953,6 +991,8 @@ public:
     /// Engine-internal: voices, music and the audio device behind the sound
     /// calls; the tests and benchmarks reach the rendered samples through it.
     SoundSystem* quor_GetSoundSystem();
+    /// Engine-internal: the pads' numbers, edges and back end.
+    GamepadSystem* quor_GetGamepadSystem();
     /// Engine-internal: builds the font and the text-entry key table.
     void quor_ConstructFontSheet();
     /// Engine-internal: marks the engine running again.

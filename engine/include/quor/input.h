@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "quor/gamepad.h"
 #include "quor/key.h"
 #include "quor/v_2d.h"
 
@@ -32,10 +33,26 @@ struct InputWindow {
     bool operator==(const InputWindow&) const = default;
 };
 
-/// Reserved for a gamepad's state. Empty for now: nothing writes it and
-/// recordings do not hold it.
+/// One pad as its back end last reported it. A pad that is not connected
+/// holds nothing: no button down, every axis at rest, no name.
+struct InputPad {
+    /// A pad has this number.
+    bool bConnected = false;
+    /// Each button's state, by GamepadButton value.
+    std::array<bool, nGamepadButtons> bButtons{};
+    /// Each axis as reported, by GamepadAxis value, before the dead zone:
+    /// sticks -32768 to 32767 (+y down), triggers 0 to 32767.
+    std::array<int16_t, nGamepadAxes> nAxes{};
+    /// The pad's name, as its back end knows it.
+    std::string sName;
+    /// Every member equal.
+    bool operator==(const InputPad&) const = default;
+};
+
+/// Every pad's connection, buttons and axes, by pad number.
 struct InputGamepad {
-    /// Always equal: there is nothing in it yet.
+    std::array<InputPad, nGamepads> pads{};
+    /// Every pad equal.
     bool operator==(const InputGamepad&) const = default;
 };
 
@@ -45,7 +62,7 @@ struct InputGamepad {
 /// the frame's queries return. A recording stores it as it stands then, and a
 /// replay puts the recorded one in its place.
 ///
-/// Keys, buttons, pointer, focus and window persist from frame to frame; the
+/// Keys, buttons, pointer, focus, window and pads persist from frame to frame; the
 /// wheel, the dropped files and the close request last one frame.
 struct InputRecord {
     /// Each key's state as last reported, by Key value.
@@ -74,7 +91,7 @@ struct InputRecord {
     v_2d<int> vDropPoint{};
     /// Files dropped since the last frame.
     std::vector<std::string> vDroppedFiles{};
-    /// Reserved for a gamepad; see InputGamepad.
+    /// The pads, as last reported.
     InputGamepad gamepad{};
     /// Every field equal.
     bool operator==(const InputRecord&) const = default;

@@ -24,6 +24,14 @@
 #endif
 #endif
 
+#ifdef LUMENFORGE_GAMEPADS
+#ifdef __EMSCRIPTEN__
+#include "backends/web/gamepad_device_web.h"
+#else
+#include "backends/sdl2/gamepad_device_sdl2.h"
+#endif
+#endif
+
 #include <cstdlib>
 #include <iostream>
 
@@ -40,6 +48,7 @@ std::unique_ptr<ImageLoader> Sprite::loader;
 Lumenforge* Platform::ptrLMF = nullptr;
 Lumenforge* Renderer::ptrLMF = nullptr;
 std::unique_ptr<AudioDevice> audioDevice;
+std::unique_ptr<GamepadDevice> gamepadDevice;
 
 namespace backends {
 namespace {
@@ -67,6 +76,16 @@ constexpr std::unique_ptr<AudioDevice> (*fnHeadlessAudio)() = nullptr;
 constexpr std::unique_ptr<SoundDecoder> (*fnDecoder)() = nullptr;
 #endif
 
+#ifdef LUMENFORGE_GAMEPADS
+#ifdef __EMSCRIPTEN__
+constexpr auto fnNativePads = &make<GamepadDevice, GamepadDevice_Web>;
+#else
+constexpr auto fnNativePads = &make<GamepadDevice, GamepadDevice_SDL2>;
+#endif
+#else
+constexpr std::unique_ptr<GamepadDevice> (*fnNativePads)() = nullptr;
+#endif
+
 // The first row is the set the engine starts with. A build has the rows its
 // target can run: the browser has neither X11 nor libpng, draws with the
 // shader renderer on WebGL 2, and its OpenAL has no loopback device, so its
@@ -74,14 +93,14 @@ constexpr std::unique_ptr<SoundDecoder> (*fnDecoder)() = nullptr;
 const Entry table[] = {
 #ifdef __EMSCRIPTEN__
     {Kind::Browser, &make<Platform, Platform_Web>, &make<Renderer, Renderer_OGL33>,
-     &make<ImageLoader, ImageLoader_STB>, fnNativeAudio, fnDecoder},
+     &make<ImageLoader, ImageLoader_STB>, fnNativeAudio, fnDecoder, fnNativePads},
     {Kind::Headless, &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
-     &make<ImageLoader, ImageLoader_STB>, nullptr, fnDecoder},
+     &make<ImageLoader, ImageLoader_STB>, nullptr, fnDecoder, nullptr},
 #else
     {Kind::Native, &make<Platform, Platform_Linux>, &make<Renderer, Renderer_OGL10>,
-     &make<ImageLoader, ImageLoader_LibPNG>, fnNativeAudio, fnDecoder},
+     &make<ImageLoader, ImageLoader_LibPNG>, fnNativeAudio, fnDecoder, fnNativePads},
     {Kind::Headless, &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
-     &make<ImageLoader, ImageLoader_LibPNG>, fnHeadlessAudio, fnDecoder},
+     &make<ImageLoader, ImageLoader_LibPNG>, fnHeadlessAudio, fnDecoder, nullptr},
 #endif
 };
 
@@ -134,6 +153,7 @@ void Install(Lumenforge* lmf, const Entry& entry) {
     // The set's own renderer is the first row in every build.
     if (entry.kind != Kind::Headless) pInstalledRenderer = &renderers[0];
     audioDevice = makeOrNull(entry.fnAudioDevice);
+    gamepadDevice = makeOrNull(entry.fnGamepadDevice);
 }
 
 void InstallImageLoaderIfNone() {
@@ -163,6 +183,7 @@ void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Rende
     platform = std::move(p);
     renderer = std::move(r);
     audioDevice.reset();
+    gamepadDevice.reset();
     Platform::ptrLMF = lmf;
     Renderer::ptrLMF = lmf;
     pInstalledSet = nullptr;

@@ -12,6 +12,7 @@
 #include "quor/image_loader.h"
 #include "quor/platform.h"
 #include "quor/renderer.h"
+#include "gamepad/gamepad_device.h"
 #include "sound/audio_device.h"
 #include "sound/sound_decoder.h"
 #include "reload/file_watcher.h"
@@ -40,6 +41,8 @@ struct Entry {
     // Null in a build without sound.
     std::unique_ptr<AudioDevice> (*fnAudioDevice)();
     std::unique_ptr<SoundDecoder> (*fnSoundDecoder)();
+    // Null: no pads (headless runs, a build without them).
+    std::unique_ptr<GamepadDevice> (*fnGamepadDevice)();
 };
 
 // A renderer a set with a window can draw with, by the name a program or the
@@ -69,7 +72,7 @@ void Install(Lumenforge* lmf, const Entry& entry);
 
 // Replaces the platform and the renderer with the given objects and points the
 // back pointers at the engine; the image loader and the sound decoder stay.
-// Such a set has no audio device: it runs silent.
+// Such a set has no audio device and no pads: it runs silent.
 void Install(Lumenforge* lmf, std::unique_ptr<Platform> p, std::unique_ptr<Renderer> r);
 
 // The file watcher asset reload reads: the first in the table that starts

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/compose.h"
+#include "gamepad/gamepad_system.h"
 #include "quor/engine.h"
 #include "quor/platform.h"
 #include "quor/renderer.h"
@@ -40,6 +41,7 @@ void Lumenforge::quor_CoreUpdate() {
 #else
     (void)platform->HandleSystemEvent();
 #endif
+    pGamepads->Poll();
     quor_LatchInput();
 
     if (bTextEntryEnabled) UpdateTextEntry();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/button_edge.h"
+#include "gamepad/gamepad_system.h"
 #include "quor/engine.h"
 #include "quor/platform.h"
 
@@ -22,23 +24,6 @@ int32_t MapToScreen(int32_t pos, int32_t viewportPos, int32_t windowSize, int32_
     if (f >= float(screenSize)) return screenSize - 1 < 0 ? 0 : screenSize - 1;
     if (f < 0.0f) return 0;
     return int32_t(f);
-}
-
-// A press is reported once, on the frame the button goes down; a press and
-// release both between two frames leave no trace.
-void ApplyEdge(HWButton& state, bool& oldState, bool newState) {
-    state.bPressed = false;
-    state.bReleased = false;
-    if (newState != oldState) {
-        if (newState) {
-            state.bPressed = !state.bHeld;
-            state.bHeld = true;
-        } else {
-            state.bReleased = true;
-            state.bHeld = false;
-        }
-    }
-    oldState = newState;
 }
 
 // Window pixel to screen pixel through the drawn rectangle, clamped to the screen.
@@ -184,6 +169,7 @@ void Lumenforge::quor_LatchInput() {
     for (size_t k = 0; k < 256; ++k) ApplyEdge(keyboardState[k], bKeyOldState[k], input.bKeys[k]);
     for (uint32_t b = 0; b < nMouseButtons; ++b)
         ApplyEdge(mouseState[b], bMouseOldState[b], input.bButtons[b]);
+    pGamepads->Latch(input.gamepad);
 
     // One consistent snapshot for the whole update. Swapping keeps both lists'
     // storage, so an empty drop list costs nothing per frame.

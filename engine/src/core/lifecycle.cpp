@@ -10,6 +10,8 @@
 #include "quor/platform.h"
 #include "quor/renderer.h"
 
+#include "gamepad/gamepad_device.h"
+#include "gamepad/gamepad_system.h"
 #include "sound/audio_device.h"
 #include "sound/sound_system.h"
 #include "reload/asset_reload.h"
@@ -18,7 +20,8 @@ namespace quor {
 
 std::atomic<bool> Lumenforge::bAtomActive{false};
 
-Lumenforge::Lumenforge() : pSound(std::make_unique<SoundSystem>()) {
+Lumenforge::Lumenforge()
+    : pSound(std::make_unique<SoundSystem>()), pGamepads(std::make_unique<GamepadSystem>(input.gamepad)) {
     sAppName = "Undefined";
     LMFX::lmf = this;
     // Qualified: a derived class's override must not run from the base constructor.
@@ -150,6 +153,7 @@ void Lumenforge::EngineThread() {
     }
 
     pSound->Shutdown();
+    pGamepads->Shutdown();
     (void)platform->ThreadCleanUp();
 }
 
@@ -167,6 +171,8 @@ void Lumenforge::quor_PrepareEngine() {
 
     // Sound opens with the graphics; with no device it runs silent.
     pSound->Start(audioDevice.get());
+    // So do the pads; with no back end there are none.
+    pGamepads->Start(gamepadDevice.get());
 
     tpFramePrev = std::chrono::system_clock::now();
     tpFrameNow = std::chrono::system_clock::now();
