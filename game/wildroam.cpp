@@ -1,5 +1,6 @@
 #include "wildroam.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -117,15 +118,47 @@ void Wildroam::replacePendingCreature() {
     respawnPending = 0;
 }
 
-// Works with or without keyboard focus; acted on next frame.
+quor::v_2d<int> Wildroam::padDirection() const {
+    using B = quor::GamepadButton;
+    for (int n = 0; n < quor::nGamepads; ++n) {
+        if (!IsGamepadConnected(n)) continue;
+        // In the keyboard's order: up, down, right, left.
+        if (GetGamepadButton(n, B::DPadUp).bHeld) return {0, -1};
+        if (GetGamepadButton(n, B::DPadDown).bHeld) return {0, 1};
+        if (GetGamepadButton(n, B::DPadRight).bHeld) return {1, 0};
+        if (GetGamepadButton(n, B::DPadLeft).bHeld) return {-1, 0};
+        // The stick walks along whichever axis it leans on more, once past half way.
+        const float x = GetGamepadAxis(n, quor::GamepadAxis::LeftX);
+        const float y = GetGamepadAxis(n, quor::GamepadAxis::LeftY);
+        if (std::fabs(x) < 0.5f && std::fabs(y) < 0.5f) continue;
+        if (std::fabs(y) >= std::fabs(x)) return {0, y < 0.0f ? -1 : 1};
+        return {x < 0.0f ? -1 : 1, 0};
+    }
+    return {0, 0};
+}
+
+bool Wildroam::padPressed(quor::GamepadButton b) const {
+    for (int n = 0; n < quor::nGamepads; ++n)
+        if (GetGamepadButton(n, b).bPressed) return true;
+    return false;
+}
+
+void Wildroam::rumblePads() {
+    for (int n = 0; n < quor::nGamepads; ++n)
+        if (IsGamepadConnected(n)) SetGamepadRumble(n, 0.6f, 0.6f, 0.15f);
+}
+
+// Works with or without keyboard focus (so does B on a pad); acted on next frame.
 void Wildroam::readReplaceKey() {
-    if (!GetKey(quor::Key::O).bPressed) return;
+    if (!GetKey(quor::Key::O).bPressed && !padPressed(quor::GamepadButton::B)) return;
     respawnPending = 1;
     PlaySound(releaseSound);
 }
 
 void Wildroam::standStill() {
-    // First match wins, so diagonals resolve to a single axis.
+    // First match wins, so diagonals resolve to a single axis; the keys come
+    // before the pads.
+    const quor::v_2d<int> pad = padDirection();
     if (GetKey(quor::Key::W).bHeld) {
         moveDir = {0, -1};
         facing = 0;
@@ -138,6 +171,9 @@ void Wildroam::standStill() {
     } else if (GetKey(quor::Key::A).bHeld) {
         moveDir = {-1, 0};
         facing = 2;
+    } else if (pad.x != 0 || pad.y != 0) {
+        moveDir = pad;
+        facing = pad.y < 0 ? 0 : pad.y > 0 ? 1 : pad.x > 0 ? 3 : 2;
     } else {
         moveDir = {0, 0};
     }
@@ -157,7 +193,7 @@ void Wildroam::standStill() {
         bumpedDir = {0, 0};
     }
 
-    if (GetKey(quor::Key::SPACE).bPressed) interact();
+    if (GetKey(quor::Key::SPACE).bPressed || padPressed(quor::GamepadButton::A)) interact();
 }
 
 // Inspects the tile in front of the player, and catches what stands there.
@@ -169,6 +205,7 @@ void Wildroam::interact() {
     if (readTile(fx, fy) == L'p') {
         std::cout << "!" << std::flush;
         PlaySound(catchSound);
+        rumblePads();
         respawnPending = 1;
     }
 }

@@ -57,6 +57,13 @@ public:
     // wall bumps once, not every frame.
     quor::v_2d<int> bumpedDir{0, 0};
 
+    // Pads: the d-pad or the left stick of any connected pad walks; a button
+    // pressed on any pad counts.
+    quor::v_2d<int> padDirection() const;
+    bool padPressed(quor::GamepadButton b) const;
+    // A short rumble on every connected pad.
+    void rumblePads();
+
 private:
     // Where the view stands this frame, in tiles and the pixels between them.
     struct Camera {

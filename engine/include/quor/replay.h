@@ -39,6 +39,13 @@ struct ReplayResult {
     /// for version 1 recordings, and when the frames differ only in what the
     /// entries cannot tell apart.
     std::string sMismatchDetail;
+    /// The recorded input that changed in the first differing frame, by the
+    /// names the recording gives its fields ("keys", "mouse buttons", "mouse
+    /// position", "wheel", "focus", "window", "resize", "close", "dropped
+    /// files", "gamepads"), comma-separated: where to look for why the replay
+    /// went another way. Empty when that frame's input was the same as the
+    /// frame before's, or nothing differs.
+    std::string sMismatchInput;
     /// The first frame (counted from 1) whose sound calls differ from the
     /// recorded ones; 0 when none. Version 1 recordings hold no sound calls,
     /// so their sound is not checked.

@@ -51,79 +51,6 @@ bool EntryChanged(const std::vector<uint32_t>& prev, const std::vector<uint32_t>
     return i >= prev.size() || now[i] != prev[i];
 }
 
-// One frame as the difference from the frame before it.
-void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& prev, const RecordedFrame& f, uint16_t nVersion) {
-    uint32_t flags = 0;
-    uint32_t nToggled = 0;
-    for (size_t k = 0; k < f.bKeys.size(); ++k) nToggled += f.bKeys[k] != prev.bKeys[k];
-    if (nToggled) flags |= REC_KEYS;
-    if (f.bButtons != prev.bButtons) flags |= REC_BUTTONS;
-    if (f.vMousePos != prev.vMousePos || f.vWindowMouse != prev.vWindowMouse) flags |= REC_MOUSE;
-    if (f.nWheel != 0) flags |= REC_WHEEL;
-    if (f.bKeyFocus != prev.bKeyFocus || f.bMouseFocus != prev.bMouseFocus) flags |= REC_FOCUS;
-    if (f.window != prev.window) flags |= REC_WINDOW;
-    if (f.bResizePending) flags |= REC_RESIZE;
-    if (f.bClose) flags |= REC_CLOSE;
-    if (f.bDropped) flags |= REC_DROP;
-    const bool v2 = nVersion >= 2;
-    if (v2 && !f.vSoundCalls.empty()) flags |= REC_SOUND;
-    if (v2 && f.vPicture.size() != prev.vPicture.size()) flags |= REC_SHAPE;
-
-    PutVarint(out, flags);
-    if (flags & REC_KEYS) {
-        PutVarint(out, nToggled);
-        for (size_t k = 0; k < f.bKeys.size(); ++k)
-            if (f.bKeys[k] != prev.bKeys[k]) out.push_back(uint8_t(k));
-    }
-    if (flags & REC_BUTTONS) {
-        uint8_t bits = 0;
-        for (uint32_t b = 0; b < nMouseButtons; ++b) bits |= uint8_t(f.bButtons[b] ? 1u << b : 0u);
-        out.push_back(bits);
-    }
-    if (flags & REC_MOUSE) {
-        PutVec(out, f.vMousePos);
-        PutVec(out, f.vWindowMouse);
-    }
-    if (flags & REC_WHEEL) PutSigned(out, f.nWheel);
-    if (flags & REC_FOCUS) out.push_back(uint8_t((f.bKeyFocus ? 1 : 0) | (f.bMouseFocus ? 2 : 0)));
-    if (flags & REC_WINDOW) {
-        PutVec(out, f.window.vWindowSize);
-        PutVec(out, f.window.vWindowPos);
-        PutVec(out, f.window.vViewportPos);
-        PutVec(out, f.window.vViewportSize);
-        PutVec(out, f.window.vPixelSize);
-        PutVec(out, f.window.vScreenPixelSize);
-    }
-    if (flags & REC_DROP) {
-        PutVec(out, f.vDropPoint);
-        PutVarint(out, f.vDroppedFiles.size());
-        for (const std::string& s : f.vDroppedFiles) {
-            PutVarint(out, s.size());
-            out.insert(out.end(), s.begin(), s.end());
-        }
-    }
-    if (flags & REC_SOUND) {
-        PutVarint(out, f.vSoundCalls.size());
-        out.insert(out.end(), f.vSoundCalls.begin(), f.vSoundCalls.end());
-    }
-    if (flags & REC_SHAPE) PutVarint(out, f.vPicture.size());
-    uint32_t bits;
-    std::memcpy(&bits, &f.fElapsedTime, 4);
-    PutFixed(out, bits, 4);
-    PutFixed(out, f.nHash, 8);
-    if (!v2) return;
-    size_t nChanged = 0;
-    for (size_t i = 0; i < f.vPicture.size(); ++i) nChanged += EntryChanged(prev.vPicture, f.vPicture, i);
-    PutVarint(out, nChanged);
-    size_t next = 0;
-    for (size_t i = 0; i < f.vPicture.size(); ++i) {
-        if (!EntryChanged(prev.vPicture, f.vPicture, i)) continue;
-        PutVarint(out, i - next);
-        PutFixed(out, f.vPicture[i], 4);
-        next = i + 1;
-    }
-}
-
 uint64_t GetFixed(const uint8_t* p, int bytes) {
     uint64_t v = 0;
     for (int i = 0; i < bytes; ++i) v |= uint64_t(p[i]) << (8 * i);
@@ -138,6 +65,9 @@ struct Cursor {
     size_t end;
     const char* why = nullptr;
     bool bShort = false;
+    // The key flips of the record being read, applied once all of it has been.
+    uint64_t nKeys = 0;
+    size_t keysAt = 0;
 
     bool Fail(const char* reason) {
         if (!why) why = reason;
@@ -205,76 +135,282 @@ bool ParsePicture(Cursor& c, std::vector<uint32_t>& picture) {
     return true;
 }
 
+// ---- The recorded fields ----
+//
+// One row per change flag, in flag order, which is the order of the payloads
+// in a frame record. The writer, the reader, what the writer remembers of the
+// frame before, and the comparison of two frames all go by this table.
+
+struct FieldRow {
+    RecordFlag flag;
+    uint16_t nSince; // the first format version that has it
+    const char* sName;
+    // Whether a frame record carries the field: it differs from the frame
+    // before (fields that persist) or is there at all (those that last a frame).
+    bool (*fnWritten)(const RecordedFrame& prev, const RecordedFrame& f);
+    void (*fnPut)(std::vector<uint8_t>& out, const RecordedFrame& prev, const RecordedFrame& f);
+    // Reads the payload into f, which holds the frame before it. Fields that
+    // last a frame are reset by fnReset first, whether written or not.
+    bool (*fnParse)(Cursor& c, RecordedFrame& f);
+    void (*fnReset)(RecordedFrame& f);
+    // Copies the field into the writer's frame before (null: lasts a frame,
+    // nothing to remember). Field by field, so nothing allocates per frame.
+    void (*fnRemember)(RecordedFrame& prev, const RecordedFrame& f);
+};
+
+size_t KeysToggled(const RecordedFrame& prev, const RecordedFrame& f) {
+    size_t n = 0;
+    for (size_t k = 0; k < f.bKeys.size(); ++k) n += f.bKeys[k] != prev.bKeys[k];
+    return n;
+}
+
+void PutPad(std::vector<uint8_t>& out, const InputPad& pad) {
+    out.push_back(pad.bConnected ? 1 : 0);
+    uint32_t bits = 0;
+    for (int b = 0; b < nGamepadButtons; ++b) bits |= pad.bButtons[size_t(b)] ? 1u << b : 0u;
+    PutFixed(out, bits, 2);
+    for (int16_t v : pad.nAxes) PutSigned(out, v);
+    PutVarint(out, pad.sName.size());
+    out.insert(out.end(), pad.sName.begin(), pad.sName.end());
+}
+
+bool ParsePad(Cursor& c, InputPad& pad) {
+    uint8_t connected = 0;
+    uint64_t bits = 0, length = 0;
+    if (!c.Byte(connected) || !c.Fixed(bits, 2)) return false;
+    if (connected > 1) return c.Fail("unknown pad connection bits");
+    if (bits >> nGamepadButtons) return c.Fail("a pad button beyond the last");
+    pad.bConnected = connected;
+    for (int b = 0; b < nGamepadButtons; ++b) pad.bButtons[size_t(b)] = (bits >> b) & 1u;
+    for (int16_t& v : pad.nAxes) {
+        int32_t a;
+        if (!c.Signed(a)) return false;
+        if (a < -32768 || a > 32767) return c.Fail("a pad axis out of range");
+        v = int16_t(a);
+    }
+    if (!c.Length(length, "a pad name runs past the end")) return false;
+    pad.sName.assign(reinterpret_cast<const char*>(c.p + c.at), size_t(length));
+    c.at += size_t(length);
+    return true;
+}
+
+constexpr FieldRow fields[] = {
+    {REC_KEYS, 1, "keys",
+     [](const RecordedFrame& prev, const RecordedFrame& f) { return f.bKeys != prev.bKeys; },
+     [](std::vector<uint8_t>& out, const RecordedFrame& prev, const RecordedFrame& f) {
+         PutVarint(out, KeysToggled(prev, f));
+         for (size_t k = 0; k < f.bKeys.size(); ++k)
+             if (f.bKeys[k] != prev.bKeys[k]) out.push_back(uint8_t(k));
+     },
+     // Keys flip, so they change only once the whole record has been read:
+     // a record read again with more bytes in hand must start from the same frame.
+     [](Cursor& c, RecordedFrame& f) {
+         if (!c.Varint(c.nKeys)) return false;
+         if (c.nKeys == 0 || c.nKeys > f.bKeys.size()) return c.Fail("a key change list of impossible length");
+         if (c.nKeys > c.end - c.at) return c.Short();
+         c.keysAt = c.at;
+         c.at += size_t(c.nKeys);
+         return true;
+     },
+     nullptr, [](RecordedFrame& prev, const RecordedFrame& f) { prev.bKeys = f.bKeys; }},
+    {REC_BUTTONS, 1, "mouse buttons",
+     [](const RecordedFrame& prev, const RecordedFrame& f) { return f.bButtons != prev.bButtons; },
+     [](std::vector<uint8_t>& out, const RecordedFrame&, const RecordedFrame& f) {
+         uint8_t bits = 0;
+         for (uint32_t b = 0; b < nMouseButtons; ++b) bits |= uint8_t(f.bButtons[b] ? 1u << b : 0u);
+         out.push_back(bits);
+     },
+     [](Cursor& c, RecordedFrame& f) {
+         uint8_t bits = 0;
+         if (!c.Byte(bits)) return false;
+         if (bits & 0xE0) return c.Fail("a mouse button beyond the fifth");
+         for (uint32_t b = 0; b < nMouseButtons; ++b) f.bButtons[b] = (bits >> b) & 1u;
+         return true;
+     },
+     nullptr, [](RecordedFrame& prev, const RecordedFrame& f) { prev.bButtons = f.bButtons; }},
+    {REC_MOUSE, 1, "mouse position",
+     [](const RecordedFrame& prev, const RecordedFrame& f) {
+         return f.vMousePos != prev.vMousePos || f.vWindowMouse != prev.vWindowMouse;
+     },
+     [](std::vector<uint8_t>& out, const RecordedFrame&, const RecordedFrame& f) {
+         PutVec(out, f.vMousePos);
+         PutVec(out, f.vWindowMouse);
+     },
+     [](Cursor& c, RecordedFrame& f) { return c.Vec(f.vMousePos) && c.Vec(f.vWindowMouse); }, nullptr,
+     [](RecordedFrame& prev, const RecordedFrame& f) {
+         prev.vMousePos = f.vMousePos;
+         prev.vWindowMouse = f.vWindowMouse;
+     }},
+    {REC_WHEEL, 1, "wheel", [](const RecordedFrame&, const RecordedFrame& f) { return f.nWheel != 0; },
+     [](std::vector<uint8_t>& out, const RecordedFrame&, const RecordedFrame& f) { PutSigned(out, f.nWheel); },
+     [](Cursor& c, RecordedFrame& f) { return c.Signed(f.nWheel); }, [](RecordedFrame& f) { f.nWheel = 0; },
+     nullptr},
+    {REC_FOCUS, 1, "focus",
+     [](const RecordedFrame& prev, const RecordedFrame& f) {
+         return f.bKeyFocus != prev.bKeyFocus || f.bMouseFocus != prev.bMouseFocus;
+     },
+     [](std::vector<uint8_t>& out, const RecordedFrame&, const RecordedFrame& f) {
+         out.push_back(uint8_t((f.bKeyFocus ? 1 : 0) | (f.bMouseFocus ? 2 : 0)));
+     },
+     [](Cursor& c, RecordedFrame& f) {
+         uint8_t b = 0;
+         if (!c.Byte(b)) return false;
+         if (b & ~3u) return c.Fail("unknown focus bits");
+         f.bKeyFocus = b & 1;
+         f.bMouseFocus = b & 2;
+         return true;
+     },
+     nullptr,
+     [](RecordedFrame& prev, const RecordedFrame& f) {
+         prev.bKeyFocus = f.bKeyFocus;
+         prev.bMouseFocus = f.bMouseFocus;
+     }},
+    {REC_WINDOW, 1, "window", [](const RecordedFrame& prev, const RecordedFrame& f) { return f.window != prev.window; },
+     [](std::vector<uint8_t>& out, const RecordedFrame&, const RecordedFrame& f) {
+         PutVec(out, f.window.vWindowSize);
+         PutVec(out, f.window.vWindowPos);
+         PutVec(out, f.window.vViewportPos);
+         PutVec(out, f.window.vViewportSize);
+         PutVec(out, f.window.vPixelSize);
+         PutVec(out, f.window.vScreenPixelSize);
+     },
+     [](Cursor& c, RecordedFrame& f) {
+         RecordedWindow& w = f.window;
+         return c.Vec(w.vWindowSize) && c.Vec(w.vWindowPos) && c.Vec(w.vViewportPos) && c.Vec(w.vViewportSize) &&
+                c.Vec(w.vPixelSize) && c.Vec(w.vScreenPixelSize);
+     },
+     nullptr, [](RecordedFrame& prev, const RecordedFrame& f) { prev.window = f.window; }},
+    {REC_RESIZE, 1, "resize", [](const RecordedFrame&, const RecordedFrame& f) { return f.bResizePending; },
+     [](std::vector<uint8_t>&, const RecordedFrame&, const RecordedFrame&) {},
+     [](Cursor&, RecordedFrame& f) { return f.bResizePending = true; },
+     [](RecordedFrame& f) { f.bResizePending = false; }, nullptr},
+    {REC_CLOSE, 1, "close", [](const RecordedFrame&, const RecordedFrame& f) { return f.bClose; },
+     [](std::vector<uint8_t>&, const RecordedFrame&, const RecordedFrame&) {},
+     [](Cursor&, RecordedFrame& f) { return f.bClose = true; }, [](RecordedFrame& f) { f.bClose = false; }, nullptr},
+    {REC_DROP, 1, "dropped files", [](const RecordedFrame&, const RecordedFrame& f) { return f.bDropped; },
+     [](std::vector<uint8_t>& out, const RecordedFrame&, const RecordedFrame& f) {
+         PutVec(out, f.vDropPoint);
+         PutVarint(out, f.vDroppedFiles.size());
+         for (const std::string& s : f.vDroppedFiles) {
+             PutVarint(out, s.size());
+             out.insert(out.end(), s.begin(), s.end());
+         }
+     },
+     [](Cursor& c, RecordedFrame& f) {
+         uint64_t n;
+         f.bDropped = true;
+         if (!c.Vec(f.vDropPoint)) return false;
+         // Each name takes at least its length byte.
+         if (!c.Length(n, "more dropped files than bytes")) return false;
+         for (uint64_t i = 0; i < n; ++i) {
+             uint64_t len;
+             if (!c.Length(len, "a dropped file name runs past the end")) return false;
+             f.vDroppedFiles.emplace_back(reinterpret_cast<const char*>(c.p + c.at), size_t(len));
+             c.at += size_t(len);
+         }
+         return true;
+     },
+     [](RecordedFrame& f) {
+         f.bDropped = false;
+         f.vDroppedFiles.clear();
+     },
+     nullptr},
+    {REC_SOUND, 2, "sound calls", [](const RecordedFrame&, const RecordedFrame& f) { return !f.vSoundCalls.empty(); },
+     [](std::vector<uint8_t>& out, const RecordedFrame&, const RecordedFrame& f) {
+         PutVarint(out, f.vSoundCalls.size());
+         out.insert(out.end(), f.vSoundCalls.begin(), f.vSoundCalls.end());
+     },
+     [](Cursor& c, RecordedFrame& f) {
+         uint64_t n;
+         if (!c.Length(n, "the sound calls run past the end")) return false;
+         f.vSoundCalls.assign(c.p + c.at, c.p + c.at + n);
+         c.at += size_t(n);
+         return true;
+     },
+     [](RecordedFrame& f) { f.vSoundCalls.clear(); }, nullptr},
+    // The number of picture entries; the entries themselves follow the hash.
+    {REC_SHAPE, 2, "picture shape",
+     [](const RecordedFrame& prev, const RecordedFrame& f) { return f.vPicture.size() != prev.vPicture.size(); },
+     [](std::vector<uint8_t>& out, const RecordedFrame&, const RecordedFrame& f) { PutVarint(out, f.vPicture.size()); },
+     [](Cursor& c, RecordedFrame& f) {
+         uint64_t n;
+         if (!c.Varint(n)) return false;
+         if (n > nRecordingMaxEntries) return c.Fail("too many picture entries");
+         // New entries are written in the frames that make them, at least a
+         // byte each, so the list cannot grow beyond what the bytes justify.
+         if (n > f.vPicture.size() && n - f.vPicture.size() > c.end - c.at)
+             return c.bShort = true, c.Fail("more picture entries than bytes");
+         f.vPicture.resize(size_t(n));
+         return true;
+     },
+     nullptr,
+     [](RecordedFrame& prev, const RecordedFrame& f) {
+         prev.vPicture.assign(f.vPicture.begin(), f.vPicture.end());
+     }},
+    {REC_PADS, 3, "gamepads",
+     [](const RecordedFrame& prev, const RecordedFrame& f) { return f.gamepad != prev.gamepad; },
+     [](std::vector<uint8_t>& out, const RecordedFrame& prev, const RecordedFrame& f) {
+         uint8_t changed = 0;
+         for (int n = 0; n < nGamepads; ++n)
+             changed |= uint8_t(f.gamepad.pads[size_t(n)] != prev.gamepad.pads[size_t(n)] ? 1u << n : 0u);
+         out.push_back(changed);
+         for (int n = 0; n < nGamepads; ++n)
+             if (changed & (1u << n)) PutPad(out, f.gamepad.pads[size_t(n)]);
+     },
+     [](Cursor& c, RecordedFrame& f) {
+         uint8_t changed = 0;
+         if (!c.Byte(changed)) return false;
+         if (changed == 0 || (changed >> nGamepads)) return c.Fail("a pad change list naming no pad or a fifth");
+         for (int n = 0; n < nGamepads; ++n)
+             if ((changed & (1u << n)) && !ParsePad(c, f.gamepad.pads[size_t(n)])) return false;
+         return true;
+     },
+     nullptr, [](RecordedFrame& prev, const RecordedFrame& f) { prev.gamepad = f.gamepad; }},
+};
+
+// The flags a version may use.
+constexpr uint32_t FlagsOf(uint16_t nVersion) {
+    uint32_t m = 0;
+    for (const FieldRow& row : fields)
+        if (row.nSince <= nVersion) m |= row.flag;
+    return m;
+}
+static_assert(FlagsOf(1) == REC_ALL_V1 && FlagsOf(nRecordingVersion) == REC_ALL);
+
+// One frame as the difference from the frame before it.
+void PutFrame(std::vector<uint8_t>& out, const RecordedFrame& prev, const RecordedFrame& f, uint16_t nVersion) {
+    uint32_t flags = 0;
+    for (const FieldRow& row : fields)
+        if (row.nSince <= nVersion && row.fnWritten(prev, f)) flags |= row.flag;
+    PutVarint(out, flags);
+    for (const FieldRow& row : fields)
+        if (flags & row.flag) row.fnPut(out, prev, f);
+    uint32_t bits;
+    std::memcpy(&bits, &f.fElapsedTime, 4);
+    PutFixed(out, bits, 4);
+    PutFixed(out, f.nHash, 8);
+    if (nVersion < 2) return;
+    size_t nChanged = 0;
+    for (size_t i = 0; i < f.vPicture.size(); ++i) nChanged += EntryChanged(prev.vPicture, f.vPicture, i);
+    PutVarint(out, nChanged);
+    size_t next = 0;
+    for (size_t i = 0; i < f.vPicture.size(); ++i) {
+        if (!EntryChanged(prev.vPicture, f.vPicture, i)) continue;
+        PutVarint(out, i - next);
+        PutFixed(out, f.vPicture[i], 4);
+        next = i + 1;
+    }
+}
+
 // Reads one frame record at c into f, which holds the frame before it.
 bool ParseFrame(Cursor& c, RecordedFrame& f, uint16_t nVersion) {
     uint64_t flags;
     if (!c.Varint(flags)) return false;
-    if (flags & ~uint64_t(nVersion >= 2 ? REC_ALL : REC_ALL_V1)) return c.Fail("unknown change flags");
-    // Keys flip, so they change only once the whole record has been read:
-    // a record read again with more bytes in hand must start from the same frame.
-    uint64_t nKeys = 0;
-    size_t keysAt = 0;
-    if (flags & REC_KEYS) {
-        if (!c.Varint(nKeys)) return false;
-        if (nKeys == 0 || nKeys > f.bKeys.size()) return c.Fail("a key change list of impossible length");
-        if (nKeys > c.end - c.at) return c.Short();
-        keysAt = c.at;
-        c.at += size_t(nKeys);
-    }
-    if (flags & REC_BUTTONS) {
-        uint8_t bits = 0;
-        if (!c.Byte(bits)) return false;
-        if (bits & 0xE0) return c.Fail("a mouse button beyond the fifth");
-        for (uint32_t b = 0; b < nMouseButtons; ++b) f.bButtons[b] = (bits >> b) & 1u;
-    }
-    if ((flags & REC_MOUSE) && !(c.Vec(f.vMousePos) && c.Vec(f.vWindowMouse))) return false;
-    f.nWheel = 0;
-    if ((flags & REC_WHEEL) && !c.Signed(f.nWheel)) return false;
-    if (flags & REC_FOCUS) {
-        uint8_t b = 0;
-        if (!c.Byte(b)) return false;
-        if (b & ~3u) return c.Fail("unknown focus bits");
-        f.bKeyFocus = b & 1;
-        f.bMouseFocus = b & 2;
-    }
-    if (flags & REC_WINDOW) {
-        RecordedWindow& w = f.window;
-        if (!(c.Vec(w.vWindowSize) && c.Vec(w.vWindowPos) && c.Vec(w.vViewportPos) && c.Vec(w.vViewportSize) &&
-              c.Vec(w.vPixelSize) && c.Vec(w.vScreenPixelSize)))
-            return false;
-    }
-    f.bResizePending = flags & REC_RESIZE;
-    f.bClose = flags & REC_CLOSE;
-    f.bDropped = flags & REC_DROP;
-    f.vDroppedFiles.clear();
-    if (flags & REC_DROP) {
-        uint64_t n;
-        if (!c.Vec(f.vDropPoint)) return false;
-        // Each name takes at least its length byte.
-        if (!c.Length(n, "more dropped files than bytes")) return false;
-        for (uint64_t i = 0; i < n; ++i) {
-            uint64_t len;
-            if (!c.Length(len, "a dropped file name runs past the end")) return false;
-            f.vDroppedFiles.emplace_back(reinterpret_cast<const char*>(c.p + c.at), size_t(len));
-            c.at += size_t(len);
-        }
-    }
-    f.vSoundCalls.clear();
-    if (flags & REC_SOUND) {
-        uint64_t n;
-        if (!c.Length(n, "the sound calls run past the end")) return false;
-        f.vSoundCalls.assign(c.p + c.at, c.p + c.at + n);
-        c.at += size_t(n);
-    }
-    if (flags & REC_SHAPE) {
-        uint64_t n;
-        if (!c.Varint(n)) return false;
-        if (n > nRecordingMaxEntries) return c.Fail("too many picture entries");
-        // New entries are written in the frames that make them, at least a
-        // byte each, so the list cannot grow beyond what the bytes justify.
-        if (n > f.vPicture.size() && n - f.vPicture.size() > c.end - c.at)
-            return c.bShort = true, c.Fail("more picture entries than bytes");
-        f.vPicture.resize(size_t(n));
+    if (flags & ~uint64_t(FlagsOf(nVersion))) return c.Fail("unknown change flags");
+    c.nKeys = 0;
+    for (const FieldRow& row : fields) {
+        if (row.fnReset) row.fnReset(f);
+        if ((flags & row.flag) && !row.fnParse(c, f)) return false;
     }
     uint64_t bits = 0;
     if (!c.Fixed(bits, 4)) return false;
@@ -282,10 +418,9 @@ bool ParseFrame(Cursor& c, RecordedFrame& f, uint16_t nVersion) {
     std::memcpy(&f.fElapsedTime, &b32, 4);
     if (!c.Fixed(f.nHash, 8)) return false;
     if (nVersion >= 2 && !ParsePicture(c, f.vPicture)) return false;
-    for (uint64_t i = 0; i < nKeys; ++i) f.bKeys[c.p[keysAt + i]] = !f.bKeys[c.p[keysAt + i]];
+    for (uint64_t i = 0; i < c.nKeys; ++i) f.bKeys[c.p[c.keysAt + i]] = !f.bKeys[c.p[c.keysAt + i]];
     return true;
 }
-
 // ---- Sources ----
 
 class MemorySource : public RecordingSource {
@@ -396,14 +531,8 @@ void RecordingWriter::Begin(const std::string& sProgram, uint16_t version) {
 // What the next frame is written against. Field by field: assigning the
 // dropped-file list would allocate per frame; the picture keeps its storage.
 void RecordingWriter::Remember(const RecordedFrame& frame) {
-    previous.bKeys = frame.bKeys;
-    previous.bButtons = frame.bButtons;
-    previous.vMousePos = frame.vMousePos;
-    previous.vWindowMouse = frame.vWindowMouse;
-    previous.bKeyFocus = frame.bKeyFocus;
-    previous.bMouseFocus = frame.bMouseFocus;
-    previous.window = frame.window;
-    previous.vPicture.assign(frame.vPicture.begin(), frame.vPicture.end());
+    for (const FieldRow& row : fields)
+        if (row.fnRemember) row.fnRemember(previous, frame);
 }
 
 void RecordingWriter::Add(const RecordedFrame& frame) {
@@ -732,6 +861,17 @@ bool RecordingReader::Next(RecordedFrame& frame) {
     std::string why;
     // Checked by Open; a file changed since then ends the frames here.
     return Read(frame, why) == Got::FRAME;
+}
+
+std::string InputChanges(const RecordedFrame& prev, const RecordedFrame& f) {
+    std::string sNames;
+    // The sound calls and the picture's shape are what the frame did, not what it saw.
+    for (const FieldRow& row : fields) {
+        if ((row.flag & (REC_SOUND | REC_SHAPE)) || !row.fnWritten(prev, f)) continue;
+        if (!sNames.empty()) sNames += ", ";
+        sNames += row.sName;
+    }
+    return sNames;
 }
 
 // ---- Whole recordings ----

@@ -1,7 +1,8 @@
 #pragma once
 
 // The session recording file: what the frame loop saw in each frame and what
-// it drew. All integers little-endian. Version 2 (written today):
+// it drew. All integers little-endian. Version 3 (written today) is version 2
+// with the pads; version 2:
 //
 //   magic "LMFREC"  6 bytes
 //   version         u16
@@ -41,9 +42,14 @@
 //   drop     zigzag varints x, y; varint n; n times varint length and bytes
 //   sound    (version 2) varint n, then the frame's n bytes of sound calls
 //   shape    (version 2) varint: the number of picture entries from now on
+//   pads     (version 3) u8: bit n for each pad n that changed; then for each,
+//            u8 connected (0 or 1), u16 buttons (bit b is GamepadButton b),
+//            six zigzag varints for the axes in GamepadAxis order, varint
+//            name length and the name's bytes
 //
 // Wheel, resize, close, the dropped files and the sound calls last one frame;
-// everything else persists. The picture entries are laid out as
+// everything else persists. The fields are listed once, in a table in
+// recording_format.cpp, which the writer, the reader and the comparison share. The picture entries are laid out as
 // PictureEntries (frame_hash.h) describes.
 
 #include <array>
@@ -61,7 +67,7 @@ namespace quor {
 
 inline constexpr char sRecordingMagic[6] = {'L', 'M', 'F', 'R', 'E', 'C'};
 // The version written; every version from 1 up to it is read.
-inline constexpr uint16_t nRecordingVersion = 2;
+inline constexpr uint16_t nRecordingVersion = 3;
 // Version 1: magic, version, an empty name, no frames, count and checksum.
 inline constexpr size_t nRecordingMinSize = 6 + 2 + 1 + 8 + 8;
 // Files this large are refused before their frames are read.
@@ -83,15 +89,16 @@ enum RecordFlag : uint32_t {
     REC_DROP = 1u << 8,
     REC_SOUND = 1u << 9,
     REC_SHAPE = 1u << 10,
+    REC_PADS = 1u << 11,
     REC_ALL_V1 = (1u << 9) - 1,
-    REC_ALL = (1u << 11) - 1,
+    REC_ALL = (1u << 12) - 1,
 };
 
 // The window and viewport members the event step may change.
 using RecordedWindow = InputWindow;
 
-// Everything one frame saw after its event step, and what it drew. The
-// gamepad part of the input is not written (the format has no place for it).
+// Everything one frame saw after its event step, and what it drew. Versions
+// 1 and 2 have no place for the pads: they read as none connected.
 struct RecordedFrame : InputRecord {
     // The frame has a drop entry: files were dropped, or the point moved.
     bool bDropped = false;
@@ -225,6 +232,11 @@ private:
     size_t nBlockEnd = 0;   // in buffer, where the block's frames end
     uint64_t nRead = 0;
 };
+
+// The input fields a record of f after prev carries, by name, in record
+// order: "keys, gamepads"; empty when f saw nothing new. What changed, and
+// what lasts the one frame (wheel, resize, close, drop).
+std::string InputChanges(const RecordedFrame& prev, const RecordedFrame& f);
 
 // Whole-recording helpers for tools and tests.
 std::vector<uint8_t> EncodeRecording(const std::string& sProgram, const std::vector<RecordedFrame>& frames,

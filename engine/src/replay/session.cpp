@@ -112,6 +112,8 @@ bool Lumenforge::quor_SessionBeginFrame(float& fFrameTime) {
         s.frame.fElapsedTime = fFrameTime;
         return true;
     }
+    // Field by field into storage kept from frame to frame: nothing allocates.
+    static_cast<InputRecord&>(s.before) = s.frame;
     if (!s.result.sError.empty() || !s.reader.Next(s.frame)) {
         // The program runs on where the recording ended; an interrupted
         // recording has no end to run past.
@@ -161,6 +163,7 @@ void Lumenforge::quor_SessionCompose() {
     ++r.nMismatchedFrames;
     if (r.nFirstMismatch != 0) return;
     r.nFirstMismatch = r.nFramesReplayed;
+    r.sMismatchInput = InputChanges(s.before, s.frame);
     // The layer that differs, as drawn, beside the recording.
     size_t nLayer = 0;
     if (bVersion2) {

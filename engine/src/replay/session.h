@@ -21,6 +21,7 @@ public:
     Mode mode;
     std::string sFile;
     RecordedFrame frame; // this frame's input: captured, or fed from the file
+    RecordedFrame before; // replay: the input of the frame before it
     FrameHasher hasher;
     std::vector<uint32_t> vPicture; // the replayed frame's picture entries
 

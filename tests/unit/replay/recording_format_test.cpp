@@ -29,7 +29,8 @@ using quor::RecordingReader;
 // pointer, a wheel notch, focus, a window change, a pending resize, a drop
 // and a close request.
 // Version 2 adds sound calls and picture entries that grow, change and shrink,
-// and grow again by entries that are zero.
+// and grow again by entries that are zero. Version 3 adds pads that connect,
+// move, press, and go.
 std::vector<RecordedFrame> SampleFrames(uint16_t version = 1) {
     std::vector<RecordedFrame> frames(4);
     RecordedFrame& a = frames[0];
@@ -78,6 +79,20 @@ std::vector<RecordedFrame> SampleFrames(uint16_t version = 1) {
         d.vPicture = c.vPicture;
         d.vPicture.resize(c.vPicture.size() + 30, 0);
     }
+    if (version >= 3) {
+        quor::InputPad pad;
+        pad.bConnected = true;
+        pad.sName = "Pad";
+        b.gamepad.pads[0] = pad;
+        pad.bButtons[0] = pad.bButtons[14] = true;
+        pad.nAxes = {-32768, 32767, 0, -1, 0, 32767};
+        pad.sName = "Second Pad";
+        b.gamepad.pads[3] = pad;
+        c.gamepad = b.gamepad;
+        c.gamepad.pads[0].nAxes[1] = 12345;
+        d.gamepad = c.gamepad;
+        d.gamepad.pads[3] = quor::InputPad{};
+    }
     return frames;
 }
 
@@ -105,6 +120,7 @@ void ExpectSameFrame(const RecordedFrame& want, const RecordedFrame& got, size_t
     EXPECT_EQ(want.nHash, got.nHash);
     EXPECT_EQ(want.vSoundCalls, got.vSoundCalls);
     EXPECT_EQ(want.vPicture, got.vPicture);
+    EXPECT_TRUE(want.gamepad == got.gamepad);
 }
 
 // Version 1, whose rules stay: one checksum over the whole file.
@@ -123,7 +139,7 @@ std::string Refusal(const std::vector<uint8_t>& file) {
 }
 
 TEST(RecordingFormat, EveryFieldComesBackAsItWasRecorded) {
-    for (uint16_t version : {uint16_t(1), uint16_t(2)}) {
+    for (uint16_t version : {uint16_t(1), uint16_t(2), uint16_t(3)}) {
         SCOPED_TRACE("version " + std::to_string(version));
         const std::vector<RecordedFrame> frames = SampleFrames(version);
         const std::vector<uint8_t> file = EncodeRecording("Sample", frames, version);
@@ -222,7 +238,7 @@ TEST(RecordingFormat, SealedButWrongFilesAreRefusedWithTheirReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"a newer format version", [](std::vector<uint8_t>& f, size_t) { f[6] = 3; }, "newer than the version 2"},
+        {"a newer format version", [](std::vector<uint8_t>& f, size_t) { f[6] = 4; }, "newer than the version 3"},
         {"format version 0", [](std::vector<uint8_t>& f, size_t) { f[6] = 0; }, "version 0"},
         {"an unknown change flag",
          [](std::vector<uint8_t>& f, size_t at) { f[at] |= 0x80, f.insert(f.begin() + std::ptrdiff_t(at) + 1, 0x7F); },
@@ -368,6 +384,77 @@ TEST(RecordingFormat2, HugeFilesAreRefusedWithoutBeingRead) {
         EXPECT_LE(lftest::LargestAllocation(), size_t(quor::nRecordingMaxBlock) + (1u << 20)) << c.name;
     }
     std::remove(path.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// The pads are version 3's: a file written as version 2 holds none.
+TEST(RecordingFormat3, PadsComeBackOnlyFromVersion3) {
+    const std::vector<RecordedFrame> frames = SampleFrames(3);
+    for (uint16_t version : {uint16_t(2), uint16_t(3)}) {
+        const std::vector<uint8_t> file = EncodeRecording("Sample", frames, version);
+        std::string program, error;
+        std::vector<RecordedFrame> got;
+        ASSERT_TRUE(DecodeRecording(file.data(), file.size(), program, got, error)) << error;
+        ASSERT_EQ(got.size(), frames.size());
+        for (size_t n = 0; n < frames.size(); ++n)
+            EXPECT_TRUE(got[n].gamepad == (version >= 3 ? frames[n].gamepad : quor::InputGamepad{})) << n;
+    }
+}
+
+// A pad entry naming a fifth pad, a button past the last, an axis out of
+// range or a name past the end is refused with its reason.
+TEST(RecordingFormat3, DamagedPadEntriesAreRefused) {
+    RecordedFrame f;
+    f.gamepad.pads[1].bConnected = true;
+    f.gamepad.pads[1].sName = "P";
+    const std::vector<uint8_t> good = EncodeRecording("", {f});
+    // magic, version, empty name, check, block head; then flags (2 bytes:
+    // the pads bit is past the seventh), the pad mask, and pad 1.
+    const size_t mask = 6 + 2 + 1 + 8 + 8 + 2;
+    ASSERT_EQ(good[mask], 0x02);
+    struct Case {
+        const char* name;
+        size_t at;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a fifth pad", mask, {0x12}, "a fifth"},
+        {"no pad", mask, {0x00}, "naming no pad"},
+        {"a connection byte of 2", mask + 1, {2}, "connection"},
+        {"a sixteenth button", mask + 3, {0x80}, "beyond the last"},
+        {"an axis out of range", mask + 4, {0xFF, 0xFF, 0x7F, 0x00}, "axis out of range"},
+        {"a name past the end", mask + 10, {0x7F}, "name runs past"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bad = good;
+        std::copy(c.bytes.begin(), c.bytes.end(), bad.begin() + std::ptrdiff_t(c.at));
+        // Make the block's and the trailer's checks match again.
+        const size_t blockAt = 6 + 2 + 1 + 8;
+        const uint32_t m = uint32_t(bad[blockAt + 4]) | uint32_t(bad[blockAt + 5]) << 8;
+        uint64_t check = quor::RecordingChecksum(bad.data(), blockAt - 8);
+        check = quor::RecordingChecksum(bad.data() + blockAt, 8 + m, check);
+        for (int i = 0; i < 8; ++i) bad[blockAt + 8 + m + size_t(i)] = uint8_t(check >> (8 * i));
+        const size_t trailer = blockAt + 8 + m + 8;
+        check = quor::RecordingChecksum(bad.data() + trailer, 12, check);
+        for (int i = 0; i < 8; ++i) bad[trailer + 12 + size_t(i)] = uint8_t(check >> (8 * i));
+        const std::string why = Refusal(bad);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
+TEST(RecordingFormat3, InputChangesNameWhatAFrameSawAnew) {
+    const std::vector<RecordedFrame> f = SampleFrames(3);
+    EXPECT_EQ(quor::InputChanges(f[0], f[0]), "");
+    EXPECT_EQ(quor::InputChanges(f[0], f[1]), "keys, mouse buttons, mouse position, wheel, focus, gamepads");
+    EXPECT_EQ(quor::InputChanges(f[1], f[2]), "keys, window, resize, dropped files, gamepads");
+    RecordedFrame padOnly = f[3];
+    padOnly.bClose = false;
+    EXPECT_EQ(quor::InputChanges(f[2], padOnly), "gamepads");
 }
 
 } // namespace

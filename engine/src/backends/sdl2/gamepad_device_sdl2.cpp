@@ -64,6 +64,13 @@ void GamepadDevice_SDL2::Add(int nDeviceIndex, GamepadSink& sink) {
 
 void GamepadDevice_SDL2::Poll(GamepadSink& sink) {
     if (!bOpen) return;
+    // New mappings may have made pads of joysticks already there; SDL does
+    // not always say so.
+    if (bRescan) {
+        bRescan = false;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_IsGameController(i)) Add(i, sink);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -111,7 +118,9 @@ ResultCode GamepadDevice_SDL2::AddMappings(const std::string& sText) {
     SDL_RWops* rw = SDL_RWFromConstMem(sText.data(), int(sText.size()));
     if (!rw) return FAIL;
     // 1: SDL closes the stream. A line it already had counts as taken.
-    return SDL_GameControllerAddMappingsFromRW(rw, 1) >= 0 ? OK : FAIL;
+    const int n = SDL_GameControllerAddMappingsFromRW(rw, 1);
+    bRescan = bRescan || n > 0;
+    return n >= 0 ? OK : FAIL;
 }
 
 } // namespace quor

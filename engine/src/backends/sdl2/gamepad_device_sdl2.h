@@ -31,6 +31,7 @@ private:
     Pad* Find(int32_t nId);
 
     bool bOpen = false;
+    bool bRescan = false;
     std::array<Pad, 32> pads{};
 };
 
