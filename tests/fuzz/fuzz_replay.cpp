@@ -1,8 +1,8 @@
 // The input as a session recording, read from memory as a replay reads it:
 // accepted files hand out exactly the frames they declare and survive being
 // written again; refused ones say why in one line. Each input is also tried
-// with its checks made to match (version 1: the one checksum; version 2: the
-// header's and every block's), so that mutations reach the frame parser
+// with its checks made to match (version 1: the one checksum; versions 2 and
+// 3: the header's and every block's), so that mutations reach the frame parser
 // instead of stopping at a check.
 
 #include <cstdio>
@@ -51,6 +51,7 @@ void Check(const uint8_t* data, size_t size) {
         LF_FUZZ_CHECK(a.vDroppedFiles == b.vDroppedFiles && a.nHash == b.nHash);
         LF_FUZZ_CHECK(std::memcmp(&a.fElapsedTime, &b.fElapsedTime, 4) == 0);
         LF_FUZZ_CHECK(a.vSoundCalls == b.vSoundCalls && a.vPicture == b.vPicture);
+        LF_FUZZ_CHECK(a.gamepad == b.gamepad);
     }
 }
 

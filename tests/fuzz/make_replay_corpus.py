@@ -8,7 +8,7 @@ import struct
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "corpus", "replay")
 
-KEYS, BUTTONS, MOUSE, WHEEL, FOCUS, WINDOW, RESIZE, CLOSE, DROP, SOUND, SHAPE = (1 << i for i in range(11))
+KEYS, BUTTONS, MOUSE, WHEEL, FOCUS, WINDOW, RESIZE, CLOSE, DROP, SOUND, SHAPE, PADS = (1 << i for i in range(12))
 
 
 def varint(v):
@@ -32,7 +32,7 @@ def fnv1a(data):
 
 
 def frame(flags=0, keys=(), buttons=0, mouse=(0, 0, 0, 0), wheel=0, focus=0, window=(0,) * 12,
-          drop=None, time=0.016, hash_=0, sound=b"", shape=None, changes=None):
+          drop=None, time=0.016, hash_=0, sound=b"", shape=None, changes=None, pads=None):
     out = bytearray(varint(flags))
     if flags & KEYS:
         out += varint(len(keys)) + bytes(keys)
@@ -55,6 +55,12 @@ def frame(flags=0, keys=(), buttons=0, mouse=(0, 0, 0, 0), wheel=0, focus=0, win
         out += varint(len(sound)) + sound
     if flags & SHAPE:
         out += varint(shape)
+    if flags & PADS:  # version 3: {pad number: (connected, buttons, six axes, name)}
+        out.append(sum(1 << n for n in pads))
+        for n in sorted(pads):
+            connected, buttons, axes, name = pads[n]
+            out += bytes([connected]) + struct.pack("<H", buttons) + b"".join(zigzag(a) for a in axes)
+            out += varint(len(name)) + name
     out += struct.pack("<fQ", time, hash_)
     if changes is not None:  # version 2: (gap, entry) pairs
         out += varint(len(changes))
@@ -69,9 +75,9 @@ def recording(program, frames, version=1, count=None):
     return body + struct.pack("<Q", fnv1a(body))
 
 
-def recording2(program, blocks, trailer=True):
-    """Version 2: blocks of frames, each with a check chained to the one before."""
-    head = b"LMFREC" + struct.pack("<H", 2) + varint(len(program)) + program
+def recording2(program, blocks, trailer=True, version=2):
+    """Version 2 (and 3): blocks of frames, each with a check chained to the one before."""
+    head = b"LMFREC" + struct.pack("<H", version) + varint(len(program)) + program
     check = fnv1a(head)
     out = head + struct.pack("<Q", check)
     count = 0
@@ -110,7 +116,7 @@ SEEDS = {
               drop=(10, 20, [b"/tmp/a.png", b""]), time=0.0, hash_=0xFFFFFFFFFFFFFFFF),
         frame(BUTTONS | CLOSE, buttons=0, time=1e-6),
     ]),
-    "newer_version.rec": recording(b"Wildroam", [frame()], version=3),
+    "newer_version.rec": recording(b"Wildroam", [frame()], version=4),
     # Version 2: one layer with its pixels changing, then a decal queued and
     # changed, sound calls, a block boundary, and a run cut before its trailer.
     "v2_layers_decals_sound.rec": recording2(b"Doodle", [
@@ -124,6 +130,13 @@ SEEDS = {
     ]),
     "v2_interrupted.rec": recording2(b"Wildroam", [[frame(FOCUS, focus=1, changes=[])]], trailer=False),
     "v2_empty.rec": recording2(b"", []),
+    # Version 3: two pads connect, one moves and presses, then goes.
+    "v3_pads.rec": recording2(b"Wildroam", [
+        [frame(FOCUS | WINDOW | PADS, focus=1, window=WINDOW_1024, changes=[], hash_=1,
+               pads={0: (1, 0, (0, 0, 0, 0, 0, 0), b"Pad"), 3: (1, 0x4001, (-32768, 32767, 5, -5, 0, 32767), b"")}),
+         frame(PADS, changes=[], hash_=2, pads={0: (1, 0x0800, (12000, -300, 0, 0, 16000, 0), b"Pad")})],
+        [frame(PADS | CLOSE, changes=[], hash_=3, pads={3: (0, 0, (0,) * 6, b"")})],
+    ], version=3),
 }
 good = SEEDS["walk_and_catch.rec"]
 SEEDS["damaged_checksum.rec"] = good[:-1] + bytes([good[-1] ^ 0xFF])

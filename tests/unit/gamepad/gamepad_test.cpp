@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,52 +10,14 @@
 #include "gamepad/gamepad_device.h"
 #include "gamepad/gamepad_system.h"
 #include "scratch_path.h"
+#include "scripted_pads.h"
 
 namespace {
 
 using quor::GamepadAxis;
 using quor::GamepadButton;
 
-// Plays the reports a test queues at the next Poll, and records what the
-// engine asks of it.
-class ScriptedPads : public quor::GamepadDevice {
-public:
-    std::vector<std::function<void(quor::GamepadSink&)>> queued;
-    std::vector<std::string> calls;
-    bool bOpenResult = true;
-
-    bool Open() override {
-        calls.push_back("Open");
-        return bOpenResult;
-    }
-    void Poll(quor::GamepadSink& sink) override {
-        for (auto& f : queued) f(sink);
-        queued.clear();
-    }
-    void Close() override { calls.push_back("Close"); }
-    bool Rumble(int32_t id, uint16_t low, uint16_t high, uint32_t ms) override {
-        calls.push_back("Rumble " + std::to_string(id) + " " + std::to_string(low) + " " + std::to_string(high) +
-                        " " + std::to_string(ms));
-        return true;
-    }
-    quor::ResultCode AddMappings(const std::string& text) override {
-        calls.push_back("AddMappings " + std::to_string(text.size()));
-        return quor::OK;
-    }
-
-    void Add(int32_t id, std::string name) {
-        queued.push_back([=](quor::GamepadSink& s) { s.PadAdded(id, name); });
-    }
-    void Remove(int32_t id) {
-        queued.push_back([=](quor::GamepadSink& s) { s.PadRemoved(id); });
-    }
-    void Button(int32_t id, GamepadButton b, bool down) {
-        queued.push_back([=](quor::GamepadSink& s) { s.PadButton(id, b, down); });
-    }
-    void Axis(int32_t id, GamepadAxis a, int16_t v) {
-        queued.push_back([=](quor::GamepadSink& s) { s.PadAxis(id, a, v); });
-    }
-};
+using lftest::ScriptedPads;
 
 class Pads : public ::testing::Test {
 protected:
