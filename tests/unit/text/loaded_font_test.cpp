@@ -6,6 +6,7 @@
 
 #include <quor/font.h>
 
+#include "scratch_path.h"
 #include "text/utf8.h"
 #include "text_fixture.h"
 
@@ -193,6 +194,20 @@ TEST_F(ImageFont, DecalTextQueuesOneInstancePerGlyph) {
     EXPECT_EQ(Queue().size(), before + 3);
     EXPECT_EQ(InkIn(0, 0, 80, 40, quor::WHITE), 0);
     EXPECT_EQ(none.GetTextSize("1"), (quor::v_2d<int>{0, 0}));
+}
+
+// The same sheet saved as PNG and loaded from the file is the same font.
+TEST_F(ImageFont, SheetFromAPngFileIsTheSameFont) {
+    const std::string file = ScratchPath("sheet.png");
+    ASSERT_EQ(MakeSheet().SaveToFile(file), quor::OK) << quor::GetLastFileError();
+    quor::Font fromFile;
+    ASSERT_EQ(fromFile.LoadFromImage(file, U'0', {8, 8}), quor::OK) << quor::GetLastFileError();
+    for (const char* text : {"0", "2", "4", "7", "01234567\n45", "Z"})
+        EXPECT_EQ(fromFile.GetTextSize(text), font.GetTextSize(text)) << text;
+    e.SetDrawTarget(&target);
+    e.DrawString(0, 0, "1457", quor::WHITE, 1, &fromFile);
+    EXPECT_EQ(InkIn(0, 0, 80, 40, quor::WHITE), (1 + 4 + 5 + 7) * 4);
+    std::remove(file.c_str());
 }
 
 // Sheets whose cells do not fit are refused, saying why.
