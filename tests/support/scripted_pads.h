@@ -31,8 +31,8 @@ public:
     }
     void Close() override { calls.push_back("Close"); }
     bool Rumble(int32_t id, uint16_t low, uint16_t high, uint32_t ms) override {
-        calls.push_back("Rumble " + std::to_string(id) + " " + std::to_string(low) + " " + std::to_string(high) +
-                        " " + std::to_string(ms));
+        calls.push_back("Rumble " + std::to_string(id) + " " + std::to_string(low) + " " + std::to_string(high) + " " +
+                        std::to_string(ms));
         return true;
     }
     quor::ResultCode AddMappings(const std::string& text) override {

@@ -99,8 +99,8 @@ float GamepadSystem::Axis(int n, GamepadAxis a) const {
     }
     // A stick's two components go through the dead zone together: the
     // direction is kept and the length rescaled from the zone's edge.
-    const size_t x = a == GamepadAxis::LeftX || a == GamepadAxis::LeftY ? size_t(GamepadAxis::LeftX)
-                                                                       : size_t(GamepadAxis::RightX);
+    const size_t x =
+        a == GamepadAxis::LeftX || a == GamepadAxis::LeftY ? size_t(GamepadAxis::LeftX) : size_t(GamepadAxis::RightX);
     const float fx = Unit(axes[x]);
     const float fy = Unit(axes[x + 1]);
     const float len = std::sqrt(fx * fx + fy * fy);

@@ -53,7 +53,7 @@ private:
     struct Device {
         bool bUsed = false;
         int32_t nId = 0;
-        int nNumber = -1;   // -1: waiting, all four numbers taken
+        int nNumber = -1; // -1: waiting, all four numbers taken
         uint64_t nArrival = 0;
         InputPad state;
     };

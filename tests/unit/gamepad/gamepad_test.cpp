@@ -132,8 +132,8 @@ TEST_F(Pads, EachButtonAndAxisReachesItsOwnQuery) {
 
 struct DeadZoneCase {
     float fZone;
-    int16_t x, y;           // left stick as reported
-    float fWantX, fWantY;   // after the dead zone
+    int16_t x, y;         // left stick as reported
+    float fWantX, fWantY; // after the dead zone
 };
 
 TEST_F(Pads, TheDeadZoneIsRadialAndRescaledToStartAtZero) {

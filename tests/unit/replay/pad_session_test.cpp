@@ -113,8 +113,8 @@ TEST_F(PadSession, PadPlayReplaysAndAChangedPadFrameIsReportedThere) {
         std::vector<quor::RecordedFrame> edited = frames;
         c.edit(edited[size_t(c.frame - 1)].gamepad.pads[0]);
         const std::vector<uint8_t> bytes = quor::EncodeRecording(program, edited);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         const quor::ReplayResult r = Replay();
         EXPECT_EQ(r.nFirstMismatch, uint64_t(c.frame));
         EXPECT_EQ(r.sMismatchInput, "gamepads");

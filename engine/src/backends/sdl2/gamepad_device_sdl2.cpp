@@ -74,9 +74,7 @@ void GamepadDevice_SDL2::Poll(GamepadSink& sink) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_CONTROLLERDEVICEADDED:
-            Add(e.cdevice.which, sink);
-            break;
+        case SDL_CONTROLLERDEVICEADDED: Add(e.cdevice.which, sink); break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (Pad* p = Find(e.cdevice.which)) {
                 SDL_GameControllerClose(p->pController);
@@ -93,8 +91,7 @@ void GamepadDevice_SDL2::Poll(GamepadSink& sink) {
             if (e.caxis.axis < nGamepadAxes && Find(e.caxis.which))
                 sink.PadAxis(e.caxis.which, GamepadAxis(e.caxis.axis), e.caxis.value);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

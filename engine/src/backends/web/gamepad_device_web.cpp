@@ -84,8 +84,7 @@ bool GamepadDevice_Web::Rumble(int32_t nId, uint16_t nLow, uint16_t nHigh, uint3
                    var g = pads[$0];
                    if (!g || !g.vibrationActuator || !g.vibrationActuator.playEffect) return 0;
                    g.vibrationActuator.playEffect(
-                       'dual-rumble',
-                       {duration : $3, strongMagnitude : $1 / 65535, weakMagnitude : $2 / 65535});
+                       'dual-rumble', {duration : $3, strongMagnitude : $1 / 65535, weakMagnitude : $2 / 65535});
                    return 1;
                },
                nId, nLow, nHigh, nMilliseconds) != 0;

@@ -179,10 +179,10 @@ TEST_F(SdlPads, EveryButtonAndAxisReachesTheQueriesWithItsEdges) {
         float want;
     };
     const Case cases[] = {
-        {GamepadAxis::LeftX, 32767, 1.0f},   {GamepadAxis::LeftX, -32768, -1.0f},
-        {GamepadAxis::LeftY, 32767, 1.0f},   {GamepadAxis::LeftY, -32768, -1.0f},
-        {GamepadAxis::RightX, 32767, 1.0f},  {GamepadAxis::RightX, -32768, -1.0f},
-        {GamepadAxis::RightY, 32767, 1.0f},  {GamepadAxis::RightY, -32768, -1.0f},
+        {GamepadAxis::LeftX, 32767, 1.0f},       {GamepadAxis::LeftX, -32768, -1.0f},
+        {GamepadAxis::LeftY, 32767, 1.0f},       {GamepadAxis::LeftY, -32768, -1.0f},
+        {GamepadAxis::RightX, 32767, 1.0f},      {GamepadAxis::RightX, -32768, -1.0f},
+        {GamepadAxis::RightY, 32767, 1.0f},      {GamepadAxis::RightY, -32768, -1.0f},
         {GamepadAxis::LeftTrigger, 32767, 1.0f}, {GamepadAxis::RightTrigger, 32767, 1.0f},
     };
     for (const auto& c : cases) {
@@ -192,8 +192,10 @@ TEST_F(SdlPads, EveryButtonAndAxisReachesTheQueriesWithItsEdges) {
         for (int j = 0; j < quor::nGamepadAxes; ++j)
             EXPECT_NEAR(e.GetGamepadAxis(0, GamepadAxis(j)), int(c.a) == j ? c.want : 0.0f, 1e-4f);
         const bool bTrigger = c.a == GamepadAxis::LeftTrigger || c.a == GamepadAxis::RightTrigger;
-        if (bTrigger) pad.Trigger(int(c.a), 0.0f);
-        else pad.Axis(int(c.a), 0);
+        if (bTrigger)
+            pad.Trigger(int(c.a), 0.0f);
+        else
+            pad.Axis(int(c.a), 0);
     }
 }
 
