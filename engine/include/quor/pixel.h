@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace quor {
 
@@ -124,3 +128,34 @@ inline constexpr Pixel BLANK(0, 0, 0, 0); ///< Fully transparent; what reads out
 ///@}
 
 } // namespace quor
+
+// Pixel storage starts on a 64-byte boundary: a sprite's rows then start on
+// cache lines whenever its width is a multiple of 16 pixels, so a 16-pixel
+// row of a tile is one cache line rather than two. The container keeps its
+// type, std::vector<quor::Pixel>; only where its memory comes from changes.
+template <>
+struct std::allocator<quor::Pixel> {
+    using value_type = quor::Pixel;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using propagate_on_container_move_assignment = std::true_type;
+    using is_always_equal = std::true_type;
+    static constexpr std::align_val_t kAlignment{64};
+
+    constexpr allocator() noexcept = default;
+    constexpr allocator(const allocator&) noexcept = default;
+    template <class U>
+    constexpr allocator(const std::allocator<U>&) noexcept {}
+    constexpr allocator& operator=(const allocator&) = default;
+
+    [[nodiscard]] quor::Pixel* allocate(std::size_t n) {
+        if (n > max_size()) throw std::bad_array_new_length();
+        return static_cast<quor::Pixel*>(::operator new(n * sizeof(quor::Pixel), kAlignment));
+    }
+    void deallocate(quor::Pixel* p, std::size_t n) noexcept {
+        ::operator delete(p, n * sizeof(quor::Pixel), kAlignment);
+    }
+    constexpr std::size_t max_size() const noexcept { return std::size_t(PTRDIFF_MAX) / sizeof(quor::Pixel); }
+
+    friend constexpr bool operator==(const allocator&, const allocator&) noexcept { return true; }
+};

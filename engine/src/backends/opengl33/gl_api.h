@@ -52,12 +52,18 @@ namespace quor::ogl33 {
     X(void, UseProgram, (unsigned int program)) \
     X(void, DeleteProgram, (unsigned int program)) \
     X(int, GetUniformLocation, (unsigned int program, const char* name)) \
-    X(void, Uniform1i, (int location, int value))
+    X(void, Uniform1i, (int location, int value)) \
+    X(void, BufferSubData, (unsigned int target, std::ptrdiff_t offset, std::ptrdiff_t size, const void* data)) \
+    X(void, VertexAttribDivisor, (unsigned int index, unsigned int divisor)) \
+    X(void, DrawArraysInstanced, (unsigned int mode, int first, int count, int instances))
 
 // Desktop GL only; OpenGL ES 3 restarts primitives at the all-ones index by
-// itself, so a port leaves these null and the renderer does without.
+// itself, and WebGL 2 has no buffer mapping (uploads go through
+// BufferSubData), so a port leaves these null and the renderer does without.
 #define QUOR_OGL33_DESKTOP_ENTRY_POINTS(X) \
-    X(void, PrimitiveRestartIndex, (unsigned int index))
+    X(void, PrimitiveRestartIndex, (unsigned int index)) \
+    X(void*, MapBufferRange, (unsigned int target, std::ptrdiff_t offset, std::ptrdiff_t length, unsigned int access)) \
+    X(unsigned char, UnmapBuffer, (unsigned int target))
 
 struct Api {
 #define QUOR_OGL33_SLOT(result, name, params) result(*name) params = nullptr;

@@ -23,6 +23,8 @@ using ogl33::api;
 using ogl33::context;
 
 constexpr uint32_t kRestart = 0xFFFFFFFFu;
+// Each upload stream's first storage: room for about 20,000 quad decals.
+constexpr size_t kStreamBytes = size_t(1) << 20;
 
 // The fixed-function renderer's blend functions.
 constexpr const glshared::BlendFactors* kBlend = glshared::kDecalBlend;
@@ -35,32 +37,70 @@ static_assert(glshared::kLineLoop == GL_LINE_LOOP && glshared::kLineStrip == GL_
 
 // The vertex and fragment shaders after their version line; the same text is
 // GLSL 3.30 and GLSL ES 3.00. The texture coordinate carries the decal's w as
-// its third component and is divided per fragment, as the fixed-function q is.
+// its third component and is divided per fragment, as the fixed-function q is;
+// with AFFINE (every q of the batch is 1) the divide is left out.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aTex;
 layout(location = 2) in vec4 aTint;
+#ifdef AFFINE
+out vec2 vTex;
+#else
 out vec3 vTex;
+#endif
 out vec4 vTint;
 void main() {
+#ifdef AFFINE
+    vTex = aTex.xy;
+#else
     vTex = aTex;
+#endif
     vTint = aTint;
     gl_Position = vec4(aPos, 1.0);
 }
 )";
 
-// Built twice: the second with CLAMP_COORDS defined, standing in for the
-// fixed-function GL_CLAMP on filtered textures: coordinates held to the
-// texture, the border blended in at its edge. Two programs rather than a
-// uniform branch, which a software rasteriser may run both sides of.
+// The quad records: six vertices an instance, the fan's triangles (0, 1, 2)
+// and (0, 2, 3), each corner's values taken as they are, so the picture is
+// the one the same fan of vertices gives.
+constexpr const char* kQuadVertexShader = R"(
+layout(location = 0) in vec4 aCorners01;
+layout(location = 1) in vec4 aCorners23;
+layout(location = 2) in vec4 aTexRect;
+layout(location = 3) in vec4 aTint;
+out vec2 vTex;
+out vec4 vTint;
+void main() {
+    int k = gl_VertexID;
+    int c = k < 3 ? k : k == 3 ? 0 : k - 2;
+    vec2 p = c == 0 ? aCorners01.xy : c == 1 ? aCorners01.zw : c == 2 ? aCorners23.xy : aCorners23.zw;
+    vTex = vec2(c < 2 ? aTexRect.x : aTexRect.z, (c == 1 || c == 2) ? aTexRect.w : aTexRect.y);
+    vTint = aTint;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Built for each vertex shader twice: the second with CLAMP_COORDS defined,
+// standing in for the fixed-function GL_CLAMP on filtered textures:
+// coordinates held to the texture, the border blended in at its edge.
+// Separate programs rather than a uniform branch, which a software rasteriser
+// may run both sides of.
 constexpr const char* kFragmentShader = R"(
 precision highp float;
 uniform sampler2D uTexture;
+#ifdef AFFINE
+in vec2 vTex;
+#else
 in vec3 vTex;
+#endif
 in vec4 vTint;
 out vec4 oColour;
 void main() {
-#ifdef CLAMP_COORDS
+#if defined(AFFINE) && defined(CLAMP_COORDS)
+    vec4 texel = texture(uTexture, clamp(vTex, 0.0, 1.0));
+#elif defined(AFFINE)
+    vec4 texel = texture(uTexture, vTex);
+#elif defined(CLAMP_COORDS)
     vec4 texel = texture(uTexture, clamp(vTex.xy / vTex.z, 0.0, 1.0));
 #else
     vec4 texel = textureProj(uTexture, vTex);
@@ -116,9 +156,10 @@ ResultCode Renderer_OGL33::CreateDevice(std::vector<void*> params, bool /*bFullS
     glContext = context.Create(ptrDisplay, ptrVisualInfo);
     if (glContext == nullptr) return FAIL;
     if (!context.MakeCurrent(ptrDisplay, *ptrWindow, glContext) || !LoadApi() || !BuildPrograms()) {
-        for (uint32_t& program : nPrograms)
-            if (program != 0) api.DeleteProgram(program);
-        nPrograms[0] = nPrograms[1] = 0;
+        for (auto& row : nPrograms)
+            for (uint32_t& program : row)
+                if (program != 0) api.DeleteProgram(program);
+        std::memset(nPrograms, 0, sizeof(nPrograms));
         (void)context.MakeCurrent(ptrDisplay, 0, nullptr);
         context.Destroy(ptrDisplay, glContext);
         glContext = nullptr;
@@ -131,18 +172,25 @@ ResultCode Renderer_OGL33::CreateDevice(std::vector<void*> params, bool /*bFullS
 
     if (!bVSYNC && !context.SetSwapInterval(ptrDisplay, *ptrWindow, 0)) glshared::NoteSwapIntervalMissing();
 
+    // Vertices and indices; the attributes point into the buffers at each
+    // batch's offset when it is drawn.
     api.GenVertexArrays(1, &nVertexArray);
     api.BindVertexArray(nVertexArray);
-    api.GenBuffers(1, &nVertexBuffer);
-    api.BindBuffer(GL_ARRAY_BUFFER, nVertexBuffer);
-    api.GenBuffers(1, &nIndexBuffer);
-    api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, nIndexBuffer);
-    const int stride = int(sizeof(Vertex));
-    api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    api.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, s)));
-    api.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                            reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
+    api.GenBuffers(1, &sVertices.buffer);
+    api.BindBuffer(GL_ARRAY_BUFFER, sVertices.buffer);
+    api.GenBuffers(1, &sIndices.buffer);
+    api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, sIndices.buffer);
     for (GLuint i = 0; i < 3; ++i) api.EnableVertexAttribArray(i);
+    // Quad records, one an instance.
+    api.GenVertexArrays(1, &nQuadArray);
+    api.BindVertexArray(nQuadArray);
+    api.GenBuffers(1, &sQuads.buffer);
+    for (GLuint i = 0; i < 4; ++i) {
+        api.EnableVertexAttribArray(i);
+        api.VertexAttribDivisor(i, 1);
+    }
+    api.BindVertexArray(nVertexArray);
+    nGLArray = nVertexArray;
 #if defined(GL_PRIMITIVE_RESTART)
     if (api.PrimitiveRestartIndex != nullptr) {
         api.Enable(GL_PRIMITIVE_RESTART);
@@ -162,47 +210,57 @@ ResultCode Renderer_OGL33::CreateDevice(std::vector<void*> params, bool /*bFullS
 }
 
 bool Renderer_OGL33::BuildPrograms() {
-    const char* defines[] = {"", "#define CLAMP_COORDS 1\n"};
-    for (int i = 0; i < 2; ++i) {
-        const GLuint vs = Compile(GL_VERTEX_SHADER, "", kVertexShader);
-        const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, defines[i], kFragmentShader) : 0;
-        if (fs == 0) {
-            if (vs != 0) api.DeleteShader(vs);
-            return false;
+    const char* vertexDefines[] = {"", "#define AFFINE 1\n", ""};
+    const char* fragmentDefines[3][2] = {{"", "#define CLAMP_COORDS 1\n"},
+                                         {"#define AFFINE 1\n", "#define AFFINE 1\n#define CLAMP_COORDS 1\n"},
+                                         {"#define AFFINE 1\n", "#define AFFINE 1\n#define CLAMP_COORDS 1\n"}};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int clamp = 0; clamp < 2; ++clamp) {
+            const GLuint vs =
+                Compile(GL_VERTEX_SHADER, vertexDefines[kind], kind == 2 ? kQuadVertexShader : kVertexShader);
+            const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, fragmentDefines[kind][clamp], kFragmentShader) : 0;
+            if (fs == 0) {
+                if (vs != 0) api.DeleteShader(vs);
+                return false;
+            }
+            const GLuint program = api.CreateProgram();
+            api.AttachShader(program, vs);
+            api.AttachShader(program, fs);
+            api.LinkProgram(program);
+            api.DeleteShader(vs);
+            api.DeleteShader(fs);
+            GLint ok = GL_FALSE;
+            api.GetProgramiv(program, GL_LINK_STATUS, &ok);
+            if (ok == GL_FALSE) {
+                char log[512] = {};
+                api.GetProgramInfoLog(program, int(sizeof(log)), nullptr, log);
+                std::cerr << "Lumenforge: shaders did not link: " << log << '\n';
+                api.DeleteProgram(program);
+                return false;
+            }
+            nPrograms[kind][clamp] = program;
+            api.UseProgram(program);
+            api.Uniform1i(api.GetUniformLocation(program, "uTexture"), 0);
         }
-        const GLuint program = api.CreateProgram();
-        api.AttachShader(program, vs);
-        api.AttachShader(program, fs);
-        api.LinkProgram(program);
-        api.DeleteShader(vs);
-        api.DeleteShader(fs);
-        GLint ok = GL_FALSE;
-        api.GetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok == GL_FALSE) {
-            char log[512] = {};
-            api.GetProgramInfoLog(program, int(sizeof(log)), nullptr, log);
-            std::cerr << "Lumenforge: shaders did not link: " << log << '\n';
-            api.DeleteProgram(program);
-            return false;
-        }
-        nPrograms[i] = program;
-        api.UseProgram(program);
-        api.Uniform1i(api.GetUniformLocation(program, "uTexture"), 0);
     }
-    api.UseProgram(nPrograms[0]);
-    bGLClampCoords = false;
+    api.UseProgram(nPrograms[0][0]);
+    nProgram = nPrograms[0][0];
     return true;
 }
 
 void Renderer_OGL33::ReleaseObjects() {
-    api.DeleteBuffers(1, &nIndexBuffer);
-    api.DeleteBuffers(1, &nVertexBuffer);
-    api.DeleteVertexArrays(1, &nVertexArray);
-    for (uint32_t& program : nPrograms) {
-        api.DeleteProgram(program);
-        program = 0;
+    for (Stream* stream : {&sVertices, &sIndices, &sQuads}) {
+        api.DeleteBuffers(1, &stream->buffer);
+        *stream = Stream{};
     }
-    nIndexBuffer = nVertexBuffer = nVertexArray = 0;
+    api.DeleteVertexArrays(1, &nVertexArray);
+    api.DeleteVertexArrays(1, &nQuadArray);
+    for (auto& row : nPrograms)
+        for (uint32_t& program : row) {
+            api.DeleteProgram(program);
+            program = 0;
+        }
+    nVertexArray = nQuadArray = nGLArray = nProgram = 0;
 }
 
 ResultCode Renderer_OGL33::DestroyDevice() {
@@ -214,11 +272,12 @@ ResultCode Renderer_OGL33::DestroyDevice() {
     // A new context starts with GL's defaults, and without our textures.
     vVertices.clear();
     vIndices.clear();
+    vQuads.clear();
     vTextures.clear();
     nActiveDecalMode = DecalMode(-1);
     nBlend = -1;
     nGLBlend = -2;
-    bBlending = bGLBlendOn = bGLDepthTest = bGLClampCoords = false;
+    bBlending = bGLBlendOn = bGLDepthTest = bProjective = false;
     nApplied = nGLTexture = nWhite = 0;
     return OK;
 }
@@ -256,7 +315,7 @@ Renderer_OGL33::Vertex* Renderer_OGL33::Queue(BatchKey key, uint32_t points) {
     const GLenum source = key.primitive;
     const bool triangles = source == GL_TRIANGLE_FAN || source == GL_TRIANGLE_STRIP || source == GL_TRIANGLES;
     if (triangles) key.primitive = GL_TRIANGLES;
-    if (!vIndices.empty() && !(key == batch)) Flush();
+    if ((!vIndices.empty() || !vQuads.empty()) && !(key == batch)) Flush();
     if (!vIndices.empty() && !triangles) vIndices.push_back(kRestart);
     batch = key;
 
@@ -302,6 +361,21 @@ void Renderer_OGL33::DrawLayerQuad(const v_2d<float>& offset, const v_2d<float>&
     v[3] = {1.0f, -1.0f, 0.0f, r, b, 1.0f, tint.n};
 }
 
+namespace {
+
+// Four corners with one tint, q 1 and a rectangle of texture coordinates in
+// the order the decal calls write them: what a Quad record says exactly.
+bool IsQuad(const DecalInstance& d) {
+    const v_2d<float>* uv = d.uv.data();
+    const float* w = d.w.data();
+    const Pixel* tint = d.tint.data();
+    return w[0] == 1.0f && w[1] == 1.0f && w[2] == 1.0f && w[3] == 1.0f && tint[1] == tint[0] &&
+           tint[2] == tint[0] && tint[3] == tint[0] && uv[1].x == uv[0].x && uv[1].y == uv[2].y &&
+           uv[3].x == uv[2].x && uv[3].y == uv[0].y;
+}
+
+} // namespace
+
 void Renderer_OGL33::DrawDecal(const DecalInstance& decal) {
     SetDecalMode(decal.mode);
     nApplied = decal.decal != nullptr ? uint32_t(decal.decal->id) : 0u;
@@ -310,11 +384,25 @@ void Renderer_OGL33::DrawDecal(const DecalInstance& decal) {
 
     const uint32_t n = decal.points;
     if (n == 0) return;
+    if (n == 4 && primitive == GL_TRIANGLE_FAN && !decal.depth && IsQuad(decal)) {
+        BatchKey key = Key(nApplied, GL_TRIANGLES, false);
+        key.quads = true;
+        if ((!vIndices.empty() || !vQuads.empty()) && !(key == batch)) Flush();
+        batch = key;
+        Quad& q = vQuads.emplace_back();
+        const v_2d<float>* p = decal.pos.data();
+        q = {{p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y},
+             {decal.uv[0].x, decal.uv[0].y, decal.uv[2].x, decal.uv[2].y},
+             decal.tint[0].n};
+        return;
+    }
     Vertex* v = Queue(Key(nApplied, primitive, decal.depth), n);
-    for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t i = 0; i < n; ++i) {
         v[i] = {decal.pos[i].x, decal.pos[i].y, decal.depth ? decal.z[i] : 0.0f,
                 decal.uv[i].x,  decal.uv[i].y,  decal.w[i],
                 decal.tint[i].n};
+        bProjective |= decal.w[i] != 1.0f;
+    }
 }
 
 void Renderer_OGL33::Bind(uint32_t name) {
@@ -332,9 +420,10 @@ void Renderer_OGL33::ApplyState(const BatchKey& key) {
     Bind(GLName(key.texture));
     const TextureInfo* info = Info(key.texture);
     const bool clampCoords = info != nullptr && info->clampCoords;
-    if (bGLClampCoords != clampCoords) {
-        api.UseProgram(nPrograms[clampCoords ? 1 : 0]);
-        bGLClampCoords = clampCoords;
+    const uint32_t program = nPrograms[key.quads ? 2 : bProjective ? 0 : 1][clampCoords ? 1 : 0];
+    if (nProgram != program) {
+        api.UseProgram(program);
+        nProgram = program;
     }
     const bool blendOn = key.blend >= 0;
     if (bGLBlendOn != blendOn) {
@@ -363,19 +452,76 @@ void Renderer_OGL33::ApplyState(const BatchKey& key) {
     }
 }
 
+void Renderer_OGL33::BindArray(uint32_t array) {
+    if (nGLArray == array) return;
+    api.BindVertexArray(array);
+    nGLArray = array;
+}
+
+size_t Renderer_OGL33::Upload(Stream& stream, uint32_t target, const void* data, size_t bytes) {
+    api.BindBuffer(target, stream.buffer);
+    bool wrapped = false;
+    if (bytes > stream.capacity) {
+        // Storage once, grown only for a batch larger than any before.
+        stream.capacity = std::max({bytes, 2 * stream.capacity, kStreamBytes});
+        api.BufferData(target, std::ptrdiff_t(stream.capacity), nullptr, GL_STREAM_DRAW);
+        stream.offset = 0;
+    } else if (stream.offset + bytes > stream.capacity) {
+        stream.offset = 0;
+        wrapped = true;
+    }
+    const size_t at = stream.offset;
+    void* to = nullptr;
+    if (api.MapBufferRange != nullptr) {
+        // Earlier batches' ranges are not touched, so the driver need not
+        // wait for them; starting over, the old contents are given up.
+        const GLbitfield access = GL_MAP_WRITE_BIT | (wrapped ? GL_MAP_INVALIDATE_BUFFER_BIT
+                                                              : GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+        to = api.MapBufferRange(target, std::ptrdiff_t(at), std::ptrdiff_t(bytes), access);
+    }
+    if (to != nullptr) {
+        std::memcpy(to, data, bytes);
+        (void)api.UnmapBuffer(target);
+    } else {
+        if (wrapped) api.BufferData(target, std::ptrdiff_t(stream.capacity), nullptr, GL_STREAM_DRAW);
+        api.BufferSubData(target, std::ptrdiff_t(at), std::ptrdiff_t(bytes), data);
+    }
+    stream.offset = (at + bytes + 63) & ~size_t(63);
+    return at;
+}
+
 void Renderer_OGL33::Flush() {
+    const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    if (!vQuads.empty()) {
+        ApplyState(batch);
+        BindArray(nQuadArray);
+        const size_t base = Upload(sQuads, GL_ARRAY_BUFFER, vQuads.data(), vQuads.size() * sizeof(Quad));
+        const int stride = int(sizeof(Quad));
+        api.VertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Quad, corners)));
+        api.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Quad, corners) + 16));
+        api.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Quad, tex)));
+        api.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(base + offsetof(Quad, rgba)));
+        api.DrawArraysInstanced(GL_TRIANGLES, 0, 6, int(vQuads.size()));
+        vQuads.clear();
+        return;
+    }
     if (vIndices.empty()) {
         vVertices.clear(); // points of instances too short to draw anything
+        bProjective = false;
         return;
     }
     ApplyState(batch);
-    api.BufferData(GL_ARRAY_BUFFER, std::ptrdiff_t(vVertices.size() * sizeof(Vertex)), vVertices.data(),
-                   GL_STREAM_DRAW);
-    api.BufferData(GL_ELEMENT_ARRAY_BUFFER, std::ptrdiff_t(vIndices.size() * sizeof(uint32_t)), vIndices.data(),
-                   GL_STREAM_DRAW);
-    api.DrawElements(batch.primitive, int(vIndices.size()), GL_UNSIGNED_INT, nullptr);
+    BindArray(nVertexArray);
+    const size_t base = Upload(sVertices, GL_ARRAY_BUFFER, vVertices.data(), vVertices.size() * sizeof(Vertex));
+    const int stride = int(sizeof(Vertex));
+    api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Vertex, x)));
+    api.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Vertex, s)));
+    api.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(base + offsetof(Vertex, rgba)));
+    const size_t indices = Upload(sIndices, GL_ELEMENT_ARRAY_BUFFER, vIndices.data(), vIndices.size() * sizeof(uint32_t));
+    api.DrawElements(batch.primitive, int(vIndices.size()), GL_UNSIGNED_INT, at(indices));
     vVertices.clear();
     vIndices.clear();
+    bProjective = false;
 }
 
 Renderer_OGL33::TextureInfo* Renderer_OGL33::Info(uint32_t id) {

@@ -17,6 +17,12 @@ namespace quor {
 // primitive restart. Anything that changes GL state, reads
 // the frame or presents it draws the pending batch first.
 //
+// Most decals are quads: four corners, a texture rectangle, one tint and q 1.
+// Such a decal goes to the GPU as one 52-byte record, and the vertex shader
+// makes the two triangles of the fan from it (an instanced draw); batches
+// whose q are all 1 are drawn by shaders without the projective divide.
+// Uploads go into buffers made once, each batch at the next free range.
+//
 // It also leaves out work whose result cannot be seen: a layer quad of a fully
 // opaque, unfiltered texture with an opaque tint is drawn without blending
 // (blending it in the normal mode gives the source exactly), the depth buffer
@@ -54,12 +60,22 @@ public:
         uint32_t rgba; // the Pixel's bytes: r, g, b, a
     };
 
+    // One quad decal as the instanced shader reads it: corners in fan order,
+    // the texture coordinates of corners 0 and 2 (corner 1 takes u of 0 and v
+    // of 2, corner 3 u of 2 and v of 0), and the tint.
+    struct Quad {
+        float corners[8];
+        float tex[4];
+        uint32_t rgba;
+    };
+
     // What a batch shares. blend is an index into the blend table, -1 for none.
     struct BatchKey {
         uint32_t texture = 0;
         int32_t blend = -1;
         uint32_t primitive = 0;
         bool depth = false;
+        bool quads = false; // Quad records rather than vertices and indices
         bool operator==(const BatchKey&) const = default;
     };
 
@@ -79,6 +95,15 @@ private:
     // Room for an instance's points, with its indices queued.
     Vertex* Queue(BatchKey key, uint32_t points);
     void Flush();
+    // Copies bytes into the stream's buffer past what earlier batches use
+    // (from its start again, on fresh storage, when full); their offset.
+    struct Stream {
+        uint32_t buffer = 0;
+        size_t capacity = 0;
+        size_t offset = 0;
+    };
+    size_t Upload(Stream& stream, uint32_t target, const void* data, size_t bytes);
+    void BindArray(uint32_t array);
     void ApplyState(const BatchKey& key);
     TextureInfo* Info(uint32_t id);
     uint32_t GLName(uint32_t id);
@@ -105,16 +130,20 @@ private:
     int32_t nGLBlend = -2; // -2: unknown
     bool bGLBlendOn = false;
     bool bGLDepthTest = false;
-    bool bGLClampCoords = false;
 
     // Objects of the device.
-    uint32_t nPrograms[2] = {0, 0}; // projective sampling; coordinates clamped first
-    uint32_t nVertexArray = 0, nVertexBuffer = 0, nIndexBuffer = 0;
+    // [vertices with q | vertices with q 1 | quad records][coordinates as they are | clamped first]
+    uint32_t nPrograms[3][2] = {};
+    uint32_t nProgram = 0; // the one in use
+    uint32_t nVertexArray = 0, nQuadArray = 0, nGLArray = 0;
+    Stream sVertices, sIndices, sQuads;
     uint32_t nWhite = 0; // a white texel: what texture 0 stands for
 
     // The pending batch; storage kept from frame to frame.
     BatchKey batch;
+    bool bProjective = false; // a vertex of the batch has q other than 1
     std::vector<Vertex> vVertices;
+    std::vector<Quad> vQuads;
     std::vector<uint32_t> vIndices;
     std::vector<TextureInfo> vTextures; // indexed by texture id
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -29,6 +30,12 @@ using quor::Pixel;
 
 std::vector<std::string> gCalls;
 std::vector<uint32_t> gIndices; // the last index upload
+std::vector<quor::Renderer_OGL33::Quad> gQuads; // the last quad-record upload
+int gBufferSpecs = 0;           // storage made for a buffer (BufferData)
+unsigned int gArrayBuffer = 0, gQuadBuffer = 0;
+// Shader text by shader and program, the program in use and the one each draw used.
+std::map<unsigned int, std::string> gSources;
+unsigned int gProgram = 0, gDrawProgram = 0;
 bool gContextCreatable = true;
 bool gQuiet = false; // logs nothing, so a test can count allocations
 int gDisplay = 0, gVisual = 0, gContext = 0;
@@ -72,18 +79,38 @@ ogl33::Api RecordingApi() {
     };
     a.ReadPixels = [](int, int, int w, int h, unsigned int, unsigned int, void*) { Log("ReadPixels", w, h); };
     a.GenBuffers = Names;
-    a.BufferData = [](unsigned int target, std::ptrdiff_t size, const void* data, unsigned int) {
+    a.BindBuffer = [](unsigned int target, unsigned int b) {
+        if (target == GL_ARRAY_BUFFER) gArrayBuffer = b;
+    };
+    a.BufferData = [](unsigned int, std::ptrdiff_t, const void*, unsigned int) { ++gBufferSpecs; };
+    a.BufferSubData = [](unsigned int target, std::ptrdiff_t, std::ptrdiff_t size, const void* data) {
         if (target == GL_ELEMENT_ARRAY_BUFFER) {
             gIndices.resize(size_t(size) / sizeof(uint32_t));
             std::memcpy(gIndices.data(), data, size_t(size));
+        } else if (gArrayBuffer == gQuadBuffer) {
+            gQuads.resize(size_t(size) / sizeof(quor::Renderer_OGL33::Quad));
+            std::memcpy(gQuads.data(), data, size_t(size));
         }
     };
+    a.VertexAttribDivisor = [](unsigned int, unsigned int) {};
+    a.DrawArraysInstanced = [](unsigned int mode, int first, int count, int instances) {
+        gDrawProgram = gProgram;
+        Log("Quads", mode, first, count, instances);
+    };
     a.GenVertexArrays = Names;
-    a.DrawElements = [](unsigned int mode, int count, unsigned int, const void*) { Log("Draw", mode, count); };
+    a.DrawElements = [](unsigned int mode, int count, unsigned int, const void*) {
+        gDrawProgram = gProgram;
+        Log("Draw", mode, count);
+    };
     a.CreateShader = [](unsigned int) { return gNextName++; };
+    a.ShaderSource = [](unsigned int shader, int n, const char* const* parts, const int*) {
+        for (int i = 0; i < n; ++i) gSources[shader] += parts[i];
+    };
     a.GetShaderiv = [](unsigned int, unsigned int, int* p) { *p = GL_TRUE; };
     a.CreateProgram = [] { return gNextName++; };
+    a.AttachShader = [](unsigned int program, unsigned int shader) { gSources[program] += gSources[shader]; };
     a.GetProgramiv = [](unsigned int, unsigned int, int* p) { *p = GL_TRUE; };
+    a.UseProgram = [](unsigned int program) { gProgram = program; };
     a.GetUniformLocation = [](unsigned int, const char*) { return 3; };
     return a;
 }
@@ -110,7 +137,10 @@ protected:
         ogl33::context = RecordingContext();
         gContextCreatable = true;
         gNextName = 1;
+        gSources.clear();
+        gBufferSpecs = 0;
         ASSERT_EQ(renderer.CreateDevice({&gDisplay, &window, &gVisual}, false, false), quor::OK);
+        gQuadBuffer = gNextName - 2; // the device's last buffer: its white texel follows
         texA = MakeTexture(Pixel(1, 2, 3, 255));
         texB = MakeTexture(Pixel(1, 2, 3, 128));
         renderer.PrepareDrawing();
@@ -164,7 +194,8 @@ protected:
 constexpr uint32_t R = 0xFFFFFFFFu; // the primitive-restart index
 
 // Two like instances in a row: one draw, with the triangles GL makes of each
-// structure, in its order, or each line its own primitive.
+// structure, in its order, or each line its own primitive. (Four-cornered fans
+// are quad records, below.)
 TEST_F(RendererOGL33, RunsOfLikeDecalsShareOneDraw) {
     struct Case {
         const char* what;
@@ -175,7 +206,8 @@ TEST_F(RendererOGL33, RunsOfLikeDecalsShareOneDraw) {
         std::vector<uint32_t> indices;
     };
     const Case cases[] = {
-        {"fan", 4, DecalStructure::FAN, DecalMode::NORMAL, GL_TRIANGLES, {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}},
+        {"fan of five", 5, DecalStructure::FAN, DecalMode::NORMAL, GL_TRIANGLES,
+         {0, 1, 2, 0, 2, 3, 0, 3, 4, 5, 6, 7, 5, 7, 8, 5, 8, 9}},
         {"strip", 5, DecalStructure::STRIP, DecalMode::NORMAL, GL_TRIANGLES,
          {0, 1, 2, 2, 1, 3, 2, 3, 4, 5, 6, 7, 7, 6, 8, 7, 8, 9}},
         {"list, leftover point cut", 7, DecalStructure::LIST, DecalMode::NORMAL, GL_TRIANGLES,
@@ -206,20 +238,21 @@ TEST_F(RendererOGL33, RunsOfLikeDecalsShareOneDraw) {
 }
 
 TEST_F(RendererOGL33, AnyDifferenceInTextureModePrimitiveOrDepthStartsANewDraw) {
+    const std::string quads = Call("Quads", GL_TRIANGLES, 0, 6, 1);
     struct Case {
         const char* what;
         DecalInstance second;
         std::vector<std::string> between; // state set before the second draw
-        unsigned int secondPrimitive;
+        std::string secondDraw;
     };
     const Case cases[] = {
-        {"texture", Instance(texB, 4, DecalStructure::FAN), {Call("BindTexture", texB)}, GL_TRIANGLES},
+        {"texture", Instance(texB, 4, DecalStructure::FAN), {Call("BindTexture", texB)}, quads},
         {"mode", Instance(texA, 4, DecalStructure::FAN, DecalMode::ADDITIVE), {Call("BlendFunc", GL_SRC_ALPHA, GL_ONE)},
-         GL_TRIANGLES},
-        {"lines after triangles", Instance(texA, 4, DecalStructure::LINE), {}, GL_LINE_STRIP},
-        {"wireframe", Instance(texA, 4, DecalStructure::FAN, DecalMode::WIREFRAME), {}, GL_LINE_LOOP},
+         quads},
+        {"lines after triangles", Instance(texA, 4, DecalStructure::LINE), {}, Call("Draw", GL_LINE_STRIP, 4)},
+        {"wireframe", Instance(texA, 4, DecalStructure::FAN, DecalMode::WIREFRAME), {}, Call("Draw", GL_LINE_LOOP, 4)},
         {"depth", Instance(texA, 4, DecalStructure::FAN, DecalMode::NORMAL, true), {Call("Enable", GL_DEPTH_TEST)},
-         GL_TRIANGLES},
+         Call("Draw", GL_TRIANGLES, 6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,9 +262,9 @@ TEST_F(RendererOGL33, AnyDifferenceInTextureModePrimitiveOrDepthStartsANewDraw) 
         renderer.DrawDecal(Instance(texA, 4, DecalStructure::FAN));
         renderer.DrawDecal(c.second);
         renderer.DisplayFrame();
-        std::vector<std::string> expected{Call("Draw", GL_TRIANGLES, 6)};
+        std::vector<std::string> expected{quads};
         expected.insert(expected.end(), c.between.begin(), c.between.end());
-        expected.push_back(Call("Draw", c.secondPrimitive, c.secondPrimitive == GL_TRIANGLES ? 6 : 4));
+        expected.push_back(c.secondDraw);
         expected.push_back(Call("SwapBuffers"));
         // The depth case clears no depth: no clear asked for one.
         EXPECT_EQ(gCalls, expected);
@@ -239,6 +272,99 @@ TEST_F(RendererOGL33, AnyDifferenceInTextureModePrimitiveOrDepthStartsANewDraw) 
         renderer.DisplayFrame();
         gCalls.clear();
     }
+}
+
+// A four-cornered fan with one tint, q 1 and a rectangle of texture
+// coordinates goes up as one record holding exactly its values; anything a
+// record cannot say goes up as vertices.
+TEST_F(RendererOGL33, QuadDecalsGoUpAsOneRecordEach) {
+    const auto quad = [&] {
+        DecalInstance d = Instance(texA, 4, DecalStructure::FAN);
+        d.pos = {{-1.0f, 1.0f}, {-0.9f, 0.75f}, {-0.7f, 0.8f}, {-0.8f, 1.05f}}; // turned: any corners
+        d.uv = {{0.25f, 0.5f}, {0.25f, 0.75f}, {0.5f, 0.75f}, {0.5f, 0.5f}};
+        d.tint.assign(4, Pixel(10, 20, 30, 40));
+        return d;
+    };
+    renderer.DrawDecal(quad());
+    DecalInstance second = quad();
+    second.uv = {{1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 1.0f}}; // mirrored both ways
+    renderer.DrawDecal(second);
+    renderer.DisplayFrame();
+    ASSERT_GE(gCalls.size(), 2u);
+    EXPECT_EQ(gCalls[gCalls.size() - 2], Call("Quads", GL_TRIANGLES, 0, 6, 2));
+    ASSERT_EQ(gQuads.size(), 2u);
+    const quor::Renderer_OGL33::Quad& q = gQuads[0];
+    const float corners[8] = {-1.0f, 1.0f, -0.9f, 0.75f, -0.7f, 0.8f, -0.8f, 1.05f};
+    EXPECT_EQ(std::memcmp(q.corners, corners, sizeof(corners)), 0);
+    EXPECT_EQ(std::vector<float>(q.tex, q.tex + 4), (std::vector<float>{0.25f, 0.5f, 0.5f, 0.75f}));
+    EXPECT_EQ(q.rgba, Pixel(10, 20, 30, 40).n);
+    EXPECT_EQ(std::vector<float>(gQuads[1].tex, gQuads[1].tex + 4), (std::vector<float>{1.0f, 1.0f, 0.0f, 0.0f}));
+
+    const std::vector<std::pair<const char*, std::function<void(DecalInstance&)>>> notQuads = {
+        {"q other than 1", [](DecalInstance& d) { d.w[2] = 2.0f; }},
+        {"tints differ", [](DecalInstance& d) { d.tint[3] = quor::RED; }},
+        {"coordinates not a rectangle", [](DecalInstance& d) { d.uv[1].x = 0.3f; }},
+        {"corner 3 not from 0 and 2", [](DecalInstance& d) { d.uv[3].y = 0.6f; }},
+        {"depth tested", [](DecalInstance& d) { d.depth = true; }},
+        {"strip", [](DecalInstance& d) { d.structure = DecalStructure::STRIP; }},
+    };
+    for (const auto& [what, change] : notQuads) {
+        SCOPED_TRACE(what);
+        DecalInstance d = quad();
+        change(d);
+        gCalls.clear();
+        renderer.DrawDecal(d);
+        renderer.DisplayFrame();
+        ASSERT_FALSE(gCalls.empty());
+        EXPECT_EQ(gCalls.back(), Call("SwapBuffers"));
+        EXPECT_EQ(gCalls[gCalls.size() - 2], Call("Draw", GL_TRIANGLES, 6));
+    }
+}
+
+// The divide by q costs a rasteriser per fragment: only batches with a q
+// other than 1 are drawn by the program that does it.
+TEST_F(RendererOGL33, OnlyBatchesWithProjectiveVerticesDivide) {
+    const auto divides = [] { return gSources[gDrawProgram].find("#define AFFINE") == std::string::npos; };
+    const auto clamps = [] {
+        return gSources[gDrawProgram].find("#define CLAMP_COORDS") != std::string::npos;
+    };
+    DecalInstance flat = Instance(texA, 3, DecalStructure::LIST);
+    DecalInstance warped = flat;
+    warped.w[1] = 2.0f;
+    for (const bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "filtered, clamped" : "unfiltered");
+        const uint32_t tex = filtered ? MakeTexture(quor::WHITE, true) : texA;
+        for (DecalInstance* d : {&flat, &warped}) d->decal->id = int32_t(tex);
+        renderer.DrawDecal(flat);
+        renderer.DisplayFrame();
+        EXPECT_FALSE(divides());
+        EXPECT_EQ(clamps(), filtered);
+        renderer.DrawDecal(flat);
+        renderer.DrawDecal(warped); // one batch: the whole of it divides
+        renderer.DisplayFrame();
+        EXPECT_TRUE(divides());
+        EXPECT_EQ(clamps(), filtered);
+        renderer.DrawDecal(Instance(tex, 4, DecalStructure::FAN));
+        renderer.DisplayFrame();
+        EXPECT_FALSE(divides()) << "quad records";
+    }
+}
+
+// Upload buffers get storage once; later batches go into the free part of it.
+TEST_F(RendererOGL33, SteadyFramesKeepTheirBuffers) {
+    const DecalInstance quad = Instance(texA, 4, DecalStructure::FAN);
+    const DecalInstance list = Instance(texB, 3, DecalStructure::LIST);
+    const auto frame = [&] {
+        renderer.ApplyTexture(texA);
+        renderer.DrawLayerQuad({0, 0}, {1, 1}, quor::WHITE);
+        for (int i = 0; i < 500; ++i) renderer.DrawDecal(i % 50 ? quad : list);
+        renderer.DisplayFrame();
+    };
+    frame();
+    EXPECT_EQ(gBufferSpecs, 3) << "vertices, indices, quad records";
+    gBufferSpecs = 0;
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(gBufferSpecs, 0);
 }
 
 TEST_F(RendererOGL33, WhatReadsOrChangesTheFrameDrawsThePendingBatchFirst) {
