@@ -6,12 +6,20 @@
 //                        update drawing layer 0 in software, then the layer
 //                        shown (engine: upload and layer quad; SDL2: texture
 //                        update and copy), presented without vsync
-//   Decals/<who>/<size>  10,000 textured, tinted quads a frame: a third
+//   Decals/<who>/<size>/<n>  n textured, tinted quads a frame (10,000 or
+//                        50,000): a third
 //                        partial, a third partial and rotated, a third rotated
 //                        whole, at the decal benchmark's sizes (large) or a
 //                        sixteenth of them, a few pixels wide (small); SDL2
 //                        draws each with SDL_RenderCopyEx after setting its
 //                        colour modulation
+//
+//   HeadlessFrame        the game's update drawing layer 0 in software, with
+//                        no window, beside SDL2's software blitter drawing the
+//                        same cells (18 x 17 floor cells, the walls over them
+//                        and the player; the creature as one more masked cell)
+//                        into a 256 x 240 surface; counters as bench_limits.h
+//                        (x_ref: the engine's frame over SDL2's)
 //
 // who: 0 the fixed-function renderer, 1 the shader renderer, 2 SDL2. Time is
 // wall clock per frame; CPU is the CPU time of the whole process per frame,
@@ -35,12 +43,13 @@
 #include <quor/lumenforge.h>
 #include <quor/platform.h>
 
+#include "../bench_limits.h"
 #include "headless.h"
 #include "wildroam.h"
 
 namespace {
 
-constexpr int kDecals = 10000;
+int nDecals = 10000; // quads a frame; set by each Decals run
 const char* const kRenderers[] = {"gl10", "gl33"};
 
 double ThreadCpuSeconds() {
@@ -77,7 +86,7 @@ public:
     }
     bool OnUserUpdate(float) override {
         quor::Decal* d = sheet.Decal();
-        for (int i = 0; i < kDecals; i++) {
+        for (int i = 0; i < nDecals; i++) {
             const quor::v_2d<float> pos{float(i % 256), float((i / 256) % 240)};
             const quor::v_2d<float> src{float((i % 8) * 16), float(((i / 8) % 8) * 16)};
             const quor::Pixel tint(uint8_t(i), uint8_t(i >> 3), 200, 255);
@@ -213,6 +222,7 @@ BENCHMARK(BM_Frame)
 
 void BM_Decals(benchmark::State& state) {
     const int who = int(state.range(0));
+    nDecals = int(state.range(2));
     const float scale = state.range(1) ? 1.0f / 16.0f : 1.0f;
     double cpu = 0.0;
     if (who < 2) {
@@ -227,7 +237,7 @@ void BM_Decals(benchmark::State& state) {
         for (auto _ : state) scene.quor_CoreUpdate();
         cpu = ThreadCpuSeconds() - t0;
         CloseEngine();
-        SetCpuCounter(state, cpu, kDecals);
+        SetCpuCounter(state, cpu, nDecals);
         return;
     }
     Sdl sdl;
@@ -245,7 +255,7 @@ void BM_Decals(benchmark::State& state) {
         sdl.Pump();
         SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
         SDL_RenderClear(sdl.renderer);
-        for (int i = 0; i < kDecals; i++) {
+        for (int i = 0; i < nDecals; i++) {
             const float x = float(i % 256), y = float((i / 256) % 240);
             const SDL_Rect src{(i % 8) * 16, ((i / 8) % 8) * 16, 16, 16};
             SDL_SetTextureColorMod(sheet, uint8_t(i), uint8_t(i >> 3), 200);
@@ -280,14 +290,74 @@ void BM_Decals(benchmark::State& state) {
     for (auto _ : state) frame();
     cpu = ThreadCpuSeconds() - t0;
     SDL_DestroyTexture(sheet);
-    SetCpuCounter(state, cpu, kDecals);
+    SetCpuCounter(state, cpu, nDecals);
 }
 BENCHMARK(BM_Decals)
-    ->ArgNames({"who", "small"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"who", "small", "decals"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {10000}})
+    ->ArgsProduct({{0, 1, 2}, {1}, {50000}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+SDL_Surface* SurfaceOf(quor::Sprite* sprite, SDL_BlendMode mode) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(sprite->GetData(), sprite->width, sprite->height, 32,
+                                                        sprite->width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (s != nullptr) SDL_SetSurfaceBlendMode(s, mode);
+    return s;
+}
+
+void BM_HeadlessFrame(benchmark::State& state) {
+    Game g;
+    lftest::InstallFakes();
+    (void)g.Construct(256, 240, 4, 4, false, false);
+    g.CreateLayer();
+    g.SetDrawTarget(nullptr);
+    g.Focus();
+    if (!CreateFromRoot(g)) {
+        state.SkipWithError("no sheets");
+        return;
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 256, 240, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* floor = SurfaceOf(g.backgroundSheet, SDL_BLENDMODE_NONE);
+    SDL_Surface* walls = SurfaceOf(g.backgroundSheet, SDL_BLENDMODE_BLEND);
+    SDL_Surface* people = SurfaceOf(g.characterSheet, SDL_BLENDMODE_BLEND);
+    SDL_Surface* creatures = SurfaceOf(g.creatureSheet, SDL_BLENDMODE_BLEND);
+    if (!target || !floor || !walls || !people || !creatures) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    // The standing frame's camera: at the map's top-left corner.
+    const auto tile = [&](int x, int y) {
+        if (x < 0 || x >= g.mapWidth || y < 0 || y >= g.mapHeight) return L' ';
+        const size_t i = size_t(y) * size_t(g.mapWidth) + size_t(x);
+        return i < g.worldMap.size() ? g.worldMap[i] : L' ';
+    };
+    const auto sdlFrame = [&] {
+        for (int x = -1; x <= 16; ++x)
+            for (int y = -1; y <= 15; ++y) {
+                SDL_Rect to{x * 16, y * 16, 16, 16};
+                SDL_Rect cell{5 * 16, 5 * 16, 16, 16};
+                SDL_BlitSurface(floor, &cell, target, &to);
+                const wchar_t t = tile(x, y);
+                if (t == L'#') {
+                    SDL_Rect wall{0, 5 * 16, 16, 16};
+                    to = {x * 16, y * 16, 16, 16};
+                    SDL_BlitSurface(walls, &wall, target, &to);
+                } else if (t == L'p') {
+                    SDL_Rect c{0, 0, 16, 16};
+                    to = {x * 16, y * 16, 16, 16};
+                    SDL_BlitSurface(creatures, &c, target, &to);
+                }
+            }
+        SDL_Rect player{0, 0, 16, 16}, to{g.playerX * 16, g.playerY * 16, 16, 16};
+        SDL_BlitSurface(people, &player, target, &to);
+    };
+    lfbench::MeasureAgainst(
+        state, [&] { benchmark::DoNotOptimize(g.OnUserUpdate(1.0f / 60.0f)); }, sdlFrame);
+    for (SDL_Surface* s : {target, floor, walls, people, creatures}) SDL_FreeSurface(s);
+}
+BENCHMARK(BM_HeadlessFrame);
 
 } // namespace
 

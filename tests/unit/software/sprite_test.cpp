@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,26 @@ TEST(SpriteBasics, NewSpriteIsOpaqueBlack) {
     Sprite empty;
     EXPECT_EQ(empty.Size().x, 0);
     EXPECT_EQ(empty.GetData(), nullptr);
+}
+
+// Pixels start on a cache line whatever the size, after growing, copying and
+// moving, and the storage keeps its public type.
+TEST(SpriteBasics, PixelStorageStartsOnA64ByteBoundary) {
+    static_assert(std::is_same_v<decltype(Sprite::pixels), std::vector<Pixel>>);
+    const auto aligned = [](const Pixel* p) { return reinterpret_cast<uintptr_t>(p) % 64 == 0; };
+    for (const int w : {1, 3, 16, 17, 256}) {
+        SCOPED_TRACE(w);
+        Sprite s(w, 5);
+        EXPECT_TRUE(aligned(s.GetData()));
+        s.SetSize(w * 3, 7);
+        EXPECT_TRUE(aligned(s.GetData()));
+        Sprite copy = s;
+        EXPECT_TRUE(aligned(copy.GetData()));
+        std::vector<Pixel> moved = std::move(copy.pixels);
+        EXPECT_TRUE(aligned(moved.data()));
+        moved.push_back(quor::RED);
+        EXPECT_TRUE(aligned(moved.data()));
+    }
 }
 
 TEST(SpriteBasics, SetSizeKeepsLinearOrderAndAppendsBlack) {

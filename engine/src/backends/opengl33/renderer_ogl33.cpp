@@ -105,7 +105,11 @@ void main() {
 #else
     vec4 texel = textureProj(uTexture, vTex);
 #endif
+#ifdef UNTINTED
+    oColour = texel;
+#else
     oColour = texel * vTint;
+#endif
 }
 )";
 
@@ -210,11 +214,13 @@ ResultCode Renderer_OGL33::CreateDevice(std::vector<void*> params, bool /*bFullS
 }
 
 bool Renderer_OGL33::BuildPrograms() {
-    const char* vertexDefines[] = {"", "#define AFFINE 1\n", ""};
-    const char* fragmentDefines[3][2] = {{"", "#define CLAMP_COORDS 1\n"},
-                                         {"#define AFFINE 1\n", "#define AFFINE 1\n#define CLAMP_COORDS 1\n"},
-                                         {"#define AFFINE 1\n", "#define AFFINE 1\n#define CLAMP_COORDS 1\n"}};
-    for (int kind = 0; kind < 3; ++kind) {
+    const char* vertexDefines[] = {"", "#define AFFINE 1\n", "", "#define AFFINE 1\n"};
+    const char* fragmentDefines[4][2] = {
+        {"", "#define CLAMP_COORDS 1\n"},
+        {"#define AFFINE 1\n", "#define AFFINE 1\n#define CLAMP_COORDS 1\n"},
+        {"#define AFFINE 1\n", "#define AFFINE 1\n#define CLAMP_COORDS 1\n"},
+        {"#define AFFINE 1\n#define UNTINTED 1\n", "#define AFFINE 1\n#define UNTINTED 1\n#define CLAMP_COORDS 1\n"}};
+    for (int kind = 0; kind < 4; ++kind) {
         for (int clamp = 0; clamp < 2; ++clamp) {
             const GLuint vs =
                 Compile(GL_VERTEX_SHADER, vertexDefines[kind], kind == 2 ? kQuadVertexShader : kVertexShader);
@@ -352,6 +358,9 @@ void Renderer_OGL33::DrawLayerQuad(const v_2d<float>& offset, const v_2d<float>&
     if (key.blend >= 0 && kBlend[key.blend].src == GL_SRC_ALPHA && kBlend[key.blend].dst == GL_ONE_MINUS_SRC_ALPHA &&
         tint.a == 255 && info != nullptr && info->opaque && !info->filtered)
         key.blend = -1;
+    // A white tint multiplies by one: the layer is drawn by a program that
+    // samples and nothing more, which a software rasteriser can copy through.
+    key.untinted = tint.n == WHITE.n;
 
     Vertex* v = Queue(key, 4);
     const float l = offset.x, r = offset.x + scale.x, t = offset.y, b = offset.y + scale.y;
@@ -420,7 +429,8 @@ void Renderer_OGL33::ApplyState(const BatchKey& key) {
     Bind(GLName(key.texture));
     const TextureInfo* info = Info(key.texture);
     const bool clampCoords = info != nullptr && info->clampCoords;
-    const uint32_t program = nPrograms[key.quads ? 2 : bProjective ? 0 : 1][clampCoords ? 1 : 0];
+    const int kind = key.quads ? 2 : key.untinted ? 3 : bProjective ? 0 : 1;
+    const uint32_t program = nPrograms[kind][clampCoords ? 1 : 0];
     if (nProgram != program) {
         api.UseProgram(program);
         nProgram = program;

@@ -75,7 +75,8 @@ public:
         int32_t blend = -1;
         uint32_t primitive = 0;
         bool depth = false;
-        bool quads = false; // Quad records rather than vertices and indices
+        bool quads = false;    // Quad records rather than vertices and indices
+        bool untinted = false; // a layer quad with a white tint
         bool operator==(const BatchKey&) const = default;
     };
 
@@ -132,8 +133,9 @@ private:
     bool bGLDepthTest = false;
 
     // Objects of the device.
-    // [vertices with q | vertices with q 1 | quad records][coordinates as they are | clamped first]
-    uint32_t nPrograms[3][2] = {};
+    // [vertices with q | vertices with q 1 | quad records | untinted layer]
+    //   [coordinates as they are | clamped first]
+    uint32_t nPrograms[4][2] = {};
     uint32_t nProgram = 0; // the one in use
     uint32_t nVertexArray = 0, nQuadArray = 0, nGLArray = 0;
     Stream sVertices, sIndices, sQuads;
