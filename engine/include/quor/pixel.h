@@ -152,9 +152,8 @@ struct std::allocator<quor::Pixel> {
         if (n > max_size()) throw std::bad_array_new_length();
         return static_cast<quor::Pixel*>(::operator new(n * sizeof(quor::Pixel), kAlignment));
     }
-    void deallocate(quor::Pixel* p, std::size_t n) noexcept {
-        ::operator delete(p, n * sizeof(quor::Pixel), kAlignment);
-    }
+    // The unsized form: clang++ offers the sized one only with -fsized-deallocation.
+    void deallocate(quor::Pixel* p, std::size_t) noexcept { ::operator delete(p, kAlignment); }
     constexpr std::size_t max_size() const noexcept { return std::size_t(PTRDIFF_MAX) / sizeof(quor::Pixel); }
 
     friend constexpr bool operator==(const allocator&, const allocator&) noexcept { return true; }
