@@ -47,6 +47,8 @@ struct Api {
     ProcAddress (*GetProcAddress)(const char* name) = nullptr;
 
     // OpenGL 1.x fixed function.
+// Parentheses around the arguments would break the declarator.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define QUOR_OGL10_SLOT(result, name, params) result(*name) params = nullptr;
     QUOR_OGL10_ENTRY_POINTS(QUOR_OGL10_SLOT)
 #undef QUOR_OGL10_SLOT

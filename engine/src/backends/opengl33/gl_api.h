@@ -66,6 +66,8 @@ namespace quor::ogl33 {
     X(unsigned char, UnmapBuffer, (unsigned int target))
 
 struct Api {
+// Parentheses around the arguments would break the declarator.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define QUOR_OGL33_SLOT(result, name, params) result(*name) params = nullptr;
     QUOR_OGL33_ENTRY_POINTS(QUOR_OGL33_SLOT)
     QUOR_OGL33_DESKTOP_ENTRY_POINTS(QUOR_OGL33_SLOT)
