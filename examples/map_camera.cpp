@@ -89,8 +89,10 @@ private:
         // Each axis on its own, so the character slides along a wall.
         if (!Solid({next.x, pos.y - 2.0f})) pos.x = next.x;
         if (!Solid({pos.x, next.y - 2.0f})) pos.y = next.y;
-        if (moving) walk[facing].Update(dt);
-        else walk[facing].Reset();
+        if (moving)
+            walk[facing].Update(dt);
+        else
+            walk[facing].Reset();
         map.Update(dt);
         camera.Follow({pos.x, pos.y - 8.0f});
 
@@ -106,8 +108,8 @@ private:
         camera.DrawTileMap(*this, map);
         SetPixelMode(quor::Pixel::MASK);
         for (const Sign& s : signs) camera.DrawPartialSprite(*this, quor::vi2d(s.pos), &tiles, {48, 0}, {16, 16});
-        camera.DrawAnimation(*this, quor::vi2d(int(std::floor(pos.x)) - 8, int(std::floor(pos.y)) - 16),
-                             &characters, walk[facing]);
+        camera.DrawAnimation(*this, quor::vi2d(int(std::floor(pos.x)) - 8, int(std::floor(pos.y)) - 16), &characters,
+                             walk[facing]);
         SetPixelMode(quor::Pixel::NORMAL);
         if (!sSign.empty()) {
             FillRect(0, 224, 256, 16, quor::VERY_DARK_BLUE);

@@ -20,9 +20,9 @@ class Decal;
 /// One frame of an Animation: a rectangle of the sheet, in sheet pixels, and
 /// how long it shows.
 struct AnimationFrame {
-    v_2d<int> vPos{0, 0};    ///< Top-left of the frame in the sheet.
-    v_2d<int> vSize{0, 0};   ///< Size of the frame in sheet pixels.
-    float fDuration = 0.0f;  ///< Seconds it shows; 0 or less is never shown.
+    v_2d<int> vPos{0, 0};   ///< Top-left of the frame in the sheet.
+    v_2d<int> vSize{0, 0};  ///< Size of the frame in sheet pixels.
+    float fDuration = 0.0f; ///< Seconds it shows; 0 or less is never shown.
 };
 
 /// A sequence of sheet rectangles, each shown for its own time, played as a
@@ -106,8 +106,8 @@ public:
               uint8_t flip = Sprite::NONE) const;
     /// Queues the current frame of a decal with its top-left at pos, through
     /// the engine's DrawPartialDecal. A null decal or no frames queues nothing.
-    void DrawDecal(Lumenforge& engine, const v_2d<float>& pos, Decal* sheet,
-                   const v_2d<float>& scale = {1.0f, 1.0f}, const Pixel& tint = WHITE) const;
+    void DrawDecal(Lumenforge& engine, const v_2d<float>& pos, Decal* sheet, const v_2d<float>& scale = {1.0f, 1.0f},
+                   const Pixel& tint = WHITE) const;
 
 private:
     std::vector<AnimationFrame> vFrames;

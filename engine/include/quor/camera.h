@@ -86,8 +86,8 @@ public:
     void DrawPartialSprite(Lumenforge& engine, const v_2d<int>& vWorld, Sprite* sprite, const v_2d<int>& sourcepos,
                            const v_2d<int>& size, uint32_t scale = 1, uint8_t flip = Sprite::NONE) const;
     /// DrawDecal with the top-left at a world point.
-    void DrawDecal(Lumenforge& engine, const v_2d<float>& vWorld, Decal* decal,
-                   const v_2d<float>& scale = {1.0f, 1.0f}, const Pixel& tint = WHITE) const;
+    void DrawDecal(Lumenforge& engine, const v_2d<float>& vWorld, Decal* decal, const v_2d<float>& scale = {1.0f, 1.0f},
+                   const Pixel& tint = WHITE) const;
     /// DrawPartialDecal (the snapping form) with the top-left at a world point.
     void DrawPartialDecal(Lumenforge& engine, const v_2d<float>& vWorld, Decal* decal, const v_2d<float>& source_pos,
                           const v_2d<float>& source_size, const v_2d<float>& scale = {1.0f, 1.0f},

@@ -114,8 +114,10 @@ void Animation::Update(float fElapsedTime) {
         return;
     }
     const float fCycle = GetCycleDuration();
-    if (fCycle > 0.0f && fTime >= fCycle) fTime = std::fmod(fTime, fCycle);
-    else if (!(fCycle > 0.0f)) fTime = 0.0f;
+    if (fCycle > 0.0f && fTime >= fCycle)
+        fTime = std::fmod(fTime, fCycle);
+    else if (!(fCycle > 0.0f))
+        fTime = 0.0f;
 }
 
 bool Animation::IsFinished() const { return mode == Mode::ONCE && fTime >= fTotal; }

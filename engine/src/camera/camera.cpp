@@ -70,16 +70,13 @@ v_2d<int> Camera2D::GetOffset() const { return {int(std::floor(vPos.x)), int(std
 
 v_2d<int> Camera2D::WorldToScreen(const v_2d<int>& vWorld) const { return vWorld - GetOffset(); }
 
-v_2d<float> Camera2D::WorldToScreen(const v_2d<float>& vWorld) const {
-    return vWorld - v_2d<float>(GetOffset());
-}
+v_2d<float> Camera2D::WorldToScreen(const v_2d<float>& vWorld) const { return vWorld - v_2d<float>(GetOffset()); }
 
 v_2d<int> Camera2D::ScreenToWorld(const v_2d<int>& vScreen) const { return vScreen + GetOffset(); }
 
 bool Camera2D::IsVisible(const v_2d<float>& vWorld, const v_2d<float>& vSize) const {
     const v_2d<float> o(GetOffset());
-    return vWorld.x < o.x + vView.x && vWorld.x + vSize.x > o.x && vWorld.y < o.y + vView.y &&
-           vWorld.y + vSize.y > o.y;
+    return vWorld.x < o.x + vView.x && vWorld.x + vSize.x > o.x && vWorld.y < o.y + vView.y && vWorld.y + vSize.y > o.y;
 }
 
 void Camera2D::DrawSprite(Lumenforge& engine, const v_2d<int>& vWorld, Sprite* sprite, uint32_t scale,
@@ -99,8 +96,8 @@ void Camera2D::DrawDecal(Lumenforge& engine, const v_2d<float>& vWorld, Decal* d
 }
 
 void Camera2D::DrawPartialDecal(Lumenforge& engine, const v_2d<float>& vWorld, Decal* decal,
-                                const v_2d<float>& source_pos, const v_2d<float>& source_size,
-                                const v_2d<float>& scale, const Pixel& tint) const {
+                                const v_2d<float>& source_pos, const v_2d<float>& source_size, const v_2d<float>& scale,
+                                const Pixel& tint) const {
     engine.DrawPartialDecal(WorldToScreen(vWorld), decal, source_pos, source_size, scale, tint);
 }
 
@@ -109,8 +106,8 @@ void Camera2D::DrawAnimation(Lumenforge& engine, const v_2d<int>& vWorld, Sprite
     anim.Draw(engine, WorldToScreen(vWorld), sheet, scale, flip);
 }
 
-void Camera2D::DrawAnimationDecal(Lumenforge& engine, const v_2d<float>& vWorld, Decal* sheet,
-                                  const Animation& anim, const v_2d<float>& scale, const Pixel& tint) const {
+void Camera2D::DrawAnimationDecal(Lumenforge& engine, const v_2d<float>& vWorld, Decal* sheet, const Animation& anim,
+                                  const v_2d<float>& scale, const Pixel& tint) const {
     anim.DrawDecal(engine, WorldToScreen(vWorld), sheet, scale, tint);
 }
 

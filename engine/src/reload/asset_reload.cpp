@@ -19,7 +19,7 @@ struct Entry {
     std::string sFile;   // absolute
     std::string sFolder; // absolute
     ReloadFn fn;
-    bool bBroken;        // the last reload failed and was reported
+    bool bBroken; // the last reload failed and was reported
 };
 
 struct Registry {
@@ -179,8 +179,7 @@ void Reloader::Poll(const std::function<void(const std::string&)>& fnReloaded) {
         {
             // An earlier reload (a map's) may have let this owner go.
             std::lock_guard<std::mutex> g(r.lock);
-            if (std::none_of(r.vEntries.begin(), r.vEntries.end(),
-                             [&](const Entry& e) { return e.nId == job.nId; }))
+            if (std::none_of(r.vEntries.begin(), r.vEntries.end(), [&](const Entry& e) { return e.nId == job.nId; }))
                 continue;
         }
         const ResultCode result = job.fn(job.pOwner, job.sFile);

@@ -42,8 +42,7 @@ TEST(Camera2D, FollowMovesTheLeastThatKeepsTheTargetInTheDeadZone) {
         {"clamped at the world's bottom-right", {0, 0}, true, {0, 0}, {395, 299}, {300, 220}},
         {"inside the world nothing is clamped", {0, 0}, true, {0, 0}, {200, 150}, {150, 110}},
         {"a target off the world keeps the view in it", {20, 20}, true, {100, 100}, {-500, 900}, {0, 220}},
-        {"an endless target is ignored", {0, 0}, true, {30, 40}, {std::numeric_limits<float>::infinity(), 5},
-         {30, 40}},
+        {"an endless target is ignored", {0, 0}, true, {30, 40}, {std::numeric_limits<float>::infinity(), 5}, {30, 40}},
     };
     for (const auto& c : cases) {
         Camera2D cam = MakeCamera(c.deadZone, c.bounds);

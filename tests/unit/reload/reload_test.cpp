@@ -99,10 +99,15 @@ TEST_F(Reload, ASheetThatDoesNotLoadKeepsItsPixelsWithOneLineThenLoadsOnceWhole)
         const char* cause;
     };
     const Case cases[] = {
-        {"half-written", [](const fs::path& p, const std::vector<uint8_t>& whole) {
+        {"half-written",
+         [](const fs::path& p, const std::vector<uint8_t>& whole) {
              Write(p, std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2)));
-         }, "truncated"},
-        {"not a picture", [](const fs::path& p, const std::vector<uint8_t>&) { Write(p, {'h', 'i', '\n'}); },
+         },
+         "truncated"},
+        {"not a picture",
+         [](const fs::path& p, const std::vector<uint8_t>&) {
+             Write(p, {'h', 'i', '\n'});
+         },
          "not a PNG"},
         {"deleted", [](const fs::path& p, const std::vector<uint8_t>&) { fs::remove(p); }, "no such file"},
     };
@@ -265,10 +270,11 @@ namespace {
 
 // A 2 x 1 map of 4 x 4 tiles over the fixture's sheet (one tile); the cells given.
 std::string SmallMap(const char* cells) {
-    return std::string("<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"2\" height=\"1\" "
-                       "tilewidth=\"4\" tileheight=\"4\">\n <tileset firstgid=\"1\" tilewidth=\"4\" tileheight=\"4\" "
-                       "tilecount=\"1\" columns=\"1\"><image source=\"sheet.png\" width=\"4\" height=\"4\"/></tileset>\n"
-                       " <layer name=\"a\" width=\"2\" height=\"1\"><data encoding=\"csv\">") +
+    return std::string(
+               "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"2\" height=\"1\" "
+               "tilewidth=\"4\" tileheight=\"4\">\n <tileset firstgid=\"1\" tilewidth=\"4\" tileheight=\"4\" "
+               "tilecount=\"1\" columns=\"1\"><image source=\"sheet.png\" width=\"4\" height=\"4\"/></tileset>\n"
+               " <layer name=\"a\" width=\"2\" height=\"1\"><data encoding=\"csv\">") +
            cells + "</data></layer>\n</map>\n";
 }
 

@@ -21,8 +21,8 @@ bool FileWatcher_Inotify::WatchFolder(const std::string& sFolder) {
         if (folder == sFolder) return true;
     // Written and closed, renamed in or away, deleted: the moments a file is
     // whole or gone. A bare modification may be half a write.
-    const int wd = inotify_add_watch(fd, sFolder.c_str(),
-                                     IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ONLYDIR);
+    const int wd =
+        inotify_add_watch(fd, sFolder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ONLYDIR);
     if (wd < 0) return false;
     mapFolders[wd] = sFolder;
     return true;
