@@ -366,6 +366,14 @@ constexpr FieldRow fields[] = {
          return true;
      },
      nullptr, [](RecordedFrame& prev, const RecordedFrame& f) { prev.gamepad = f.gamepad; }},
+    {REC_HELD, 3, "assets held",
+     [](const RecordedFrame& prev, const RecordedFrame& f) { return f.bAssetsHeld && !prev.bAssetsHeld; },
+     [](std::vector<uint8_t>&, const RecordedFrame&, const RecordedFrame&) {},
+     [](Cursor&, RecordedFrame& f) {
+         f.bAssetsHeld = true;
+         return true;
+     },
+     nullptr, [](RecordedFrame& prev, const RecordedFrame& f) { prev.bAssetsHeld = f.bAssetsHeld; }},
 };
 
 // The flags a version may use.

@@ -46,6 +46,8 @@
 //            u8 connected (0 or 1), u16 buttons (bit b is GamepadButton b),
 //            six zigzag varints for the axes in GamepadAxis order, varint
 //            name length and the name's bytes
+//   held     (version 3) no payload: asset reload was asked for and held off
+//            (the assets stay as they were loaded); true from then on
 //
 // Wheel, resize, close, the dropped files and the sound calls last one frame;
 // everything else persists. The fields are listed once, in a table in
@@ -90,8 +92,9 @@ enum RecordFlag : uint32_t {
     REC_SOUND = 1u << 9,
     REC_SHAPE = 1u << 10,
     REC_PADS = 1u << 11,
+    REC_HELD = 1u << 12,
     REC_ALL_V1 = (1u << 9) - 1,
-    REC_ALL = (1u << 12) - 1,
+    REC_ALL = (1u << 13) - 1,
 };
 
 // The window and viewport members the event step may change.
@@ -107,6 +110,8 @@ struct RecordedFrame : InputRecord {
     // Version 2: the frame's sound calls and its picture entries.
     std::vector<uint8_t> vSoundCalls;
     std::vector<uint32_t> vPicture;
+    // Asset reload was asked for and held off while this was recorded.
+    bool bAssetsHeld = false;
 };
 
 // FNV-1a 64, the file's checksums.

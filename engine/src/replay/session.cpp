@@ -137,6 +137,8 @@ void Lumenforge::quor_SessionAfterEvents() {
         // Copying an empty drop list allocates nothing.
         static_cast<InputRecord&>(f) = input;
         f.bDropped = bDropped;
+        // Reload stays off while recording; the file says it was asked for.
+        f.bAssetsHeld = f.bAssetsHeld || bAssetReload;
         return;
     }
     // Replay: whatever the platform reported gives way to the recording.

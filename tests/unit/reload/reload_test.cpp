@@ -13,6 +13,7 @@
 #include "backends/inotify/file_watcher_inotify.h"
 #include "headless.h"
 #include "reload/asset_reload.h"
+#include "replay/recording_format.h"
 #include "scratch_path.h"
 
 namespace {
@@ -262,6 +263,12 @@ TEST_F(ReloadInTheLoop, ARecordingHoldsTheAssetsStillAndSaysSo) {
     EXPECT_TRUE(app.told.empty());
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("asset reload is off"), std::string::npos) << said;
+    // The recording says so from its first frame.
+    quor::RecordingReader reader;
+    ASSERT_TRUE(reader.OpenFile((dir / "run.rec").string())) << reader.Error();
+    quor::RecordedFrame first;
+    ASSERT_TRUE(reader.Next(first));
+    EXPECT_TRUE(first.bAssetsHeld);
 }
 
 } // namespace
