@@ -8,7 +8,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build}")"
-names=(sprites_animation layers_mouse pixel_modes decals console_entry resource_pack screenshot tour sound fonts map_camera)
+names=(sprites_animation layers_mouse pixel_modes decals console_entry resource_pack screenshot tour sound fonts map_camera gamepads)
 
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" --target "${names[@]}" -j "$(nproc)" >/dev/null

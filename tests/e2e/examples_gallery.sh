@@ -27,6 +27,7 @@ gallery=(
     "sound|Sound|no|200,60,000080 238,119,C0C0C0 128,160,000080"
     "fonts|Fonts|yes|4,90,008000 101,174,FF0000 200,230,181C30"
     "map_camera|Map and camera|no|200,60,285CB0 128,108,D63834 144,150,A87440 100,200,DEC484"
+    "gamepads|Gamepads|yes|90,150,FFFFFF 128,230,000040 36,44,C0C0C0 200,116,000040"
 )
 
 # The sound example plays the game's sounds from ./assets/sounds; the map
