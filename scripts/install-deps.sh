@@ -21,7 +21,7 @@ test_packages=(
   xvfb xdotool x11-utils xauth python3 procps dpkg-dev doxygen
   libsdl2-dev sox
   emscripten libstb-dev chromium chromium-driver python3-selenium
-  g++-mingw-w64-x86-64-posix wine wine64 zip unzip
+  g++-mingw-w64-x86-64-posix googletest wine wine64 zip unzip
   tiled unifont fonts-unifont xfonts-unifont fonts-dejavu-core libsdl2-ttf-dev
   clang-format clang-tidy
 )

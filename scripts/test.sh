@@ -27,6 +27,12 @@ ctest --test-dir build/test --output-on-failure -L xvfb
 # The browser build (once, into build/test/web) and its tests in headless Chromium.
 ctest --test-dir build/test --output-on-failure -L '^web$'
 
+echo "== Windows: cross-built with MinGW-w64, run under Wine =="
+# One cross build folder; its tests use the plain build's window-test tools.
+cmake -S . -B build/windows --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+cmake --build build/windows -j "$jobs"
+bash tests/windows/run.sh build/windows build/test
+
 echo "== clang++: the software drawing tests =="
 # The fast paths must give the per-pixel pictures under both compilers (float
 # contraction, vector code generation); only the engine and these tests.

@@ -8,7 +8,8 @@ set -euo pipefail
 
 source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 
-game="$LF_BINARY_DIR/game/wildroam"
+# LF_GAME: another build of the game (the Windows one under Wine).
+game="${LF_GAME:-$LF_BINARY_DIR/game/wildroam}"
 xshot="$LF_BINARY_DIR/tests/tools/xshot"
 xclose="$LF_BINARY_DIR/tests/tools/xclose"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"

@@ -6,7 +6,8 @@ set -euo pipefail
 
 source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 
-game="$LF_BINARY_DIR/game/wildroam"
+# LF_GAME: another build of the game (the Windows one under Wine).
+game="${LF_GAME:-$LF_BINARY_DIR/game/wildroam}"
 xshot="$LF_BINARY_DIR/tests/tools/xshot"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 source "$LF_SOURCE_DIR/tests/e2e/lib/wildroam_session.sh"

@@ -5,7 +5,10 @@
 // stereo output.
 
 #include <gtest/gtest.h>
+#if __has_include(<sndfile.h>) // not in the Windows cross build
 #include <sndfile.h>
+#define LF_TEST_HAVE_LIBSNDFILE 1
+#endif
 #include <unistd.h>
 
 #include <atomic>
@@ -44,6 +47,7 @@ inline Pcm Noise(uint32_t nFrames, uint32_t nChannels, uint32_t nSeed = 1) {
     return v;
 }
 
+#ifdef LF_TEST_HAVE_LIBSNDFILE
 // Writes samples as a file of the given libsndfile format; false on failure.
 inline bool WriteSound(const std::string& path, int nFormat, const Pcm& v, uint32_t nChannels, uint32_t nRate) {
     SF_INFO info{};
@@ -67,6 +71,7 @@ inline bool WriteSound(const std::string& path, int nFormat, const Pcm& v, uint3
     sf_close(sf);
     return ok;
 }
+#endif
 
 // A fresh directory per test, removed afterwards.
 class SoundFiles : public ::testing::Test {

@@ -5,7 +5,13 @@
 // independent of the loader under test.
 
 #include <gtest/gtest.h>
+#if __has_include(<png.h>) // not in the Windows cross build
 #include <png.h>
+#define LF_TEST_HAVE_LIBPNG 1
+#else
+// PNG's own value, for the hand-made headers below.
+#define PNG_COLOR_TYPE_RGB_ALPHA 6
+#endif
 #include <unistd.h>
 
 #include <atomic>
@@ -52,6 +58,7 @@ inline Bytes ReadBytes(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(ifs), std::istreambuf_iterator<char>());
 }
 
+#ifdef LF_TEST_HAVE_LIBPNG
 // Description of a PNG to write: rows are in the file's own sample layout
 // (packed bits for depths below 8, big-endian pairs for 16 bits).
 struct PngSpec {
@@ -93,6 +100,7 @@ inline bool WritePng(const std::string& path, const PngSpec& s) {
     std::fclose(fp);
     return ok;
 }
+#endif
 
 inline uint32_t Crc32(const uint8_t* p, size_t n) {
     uint32_t c = 0xFFFFFFFFu;

@@ -8,6 +8,10 @@
 #ifdef __EMSCRIPTEN__
 #include "backends/stb/image_loader_stb.h"
 #include "backends/web/platform_web.h"
+#elif defined(_WIN32)
+#include "backends/opengl10/renderer_ogl10.h"
+#include "backends/stb/image_loader_stb.h"
+#include "backends/win32/platform_win32.h"
 #else
 #include "backends/libpng/image_loader_libpng.h"
 #include "backends/opengl10/renderer_ogl10.h"
@@ -15,7 +19,9 @@
 #endif
 #include "quor/engine.h"
 #include "quor/sprite.h"
-#ifdef LUMENFORGE_SOUND
+#if defined(LUMENFORGE_SOUND) && defined(_WIN32)
+#include "backends/wav/sound_decoder_wav.h"
+#elif defined(LUMENFORGE_SOUND)
 #include "backends/openal/audio_device_openal.h"
 #ifdef __EMSCRIPTEN__
 #include "backends/wav/sound_decoder_wav.h"
@@ -58,7 +64,12 @@ std::unique_ptr<Base> make() {
     return std::make_unique<Impl>();
 }
 
-#ifdef LUMENFORGE_SOUND
+#if defined(LUMENFORGE_SOUND) && defined(_WIN32)
+// Windows: WAV files through our reader; no device yet.
+constexpr std::unique_ptr<AudioDevice> (*fnNativeAudio)() = nullptr;
+constexpr std::unique_ptr<AudioDevice> (*fnHeadlessAudio)() = nullptr;
+constexpr auto fnDecoder = &make<SoundDecoder, SoundDecoder_Wav>;
+#elif defined(LUMENFORGE_SOUND)
 std::unique_ptr<AudioDevice> makeDeviceOutput() { return std::make_unique<AudioDevice_OpenAL>(false); }
 constexpr auto fnNativeAudio = &makeDeviceOutput;
 #ifndef __EMSCRIPTEN__
@@ -96,6 +107,12 @@ const Entry table[] = {
      &make<ImageLoader, ImageLoader_STB>, fnNativeAudio, fnDecoder, fnNativePads},
     {Kind::Headless, &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
      &make<ImageLoader, ImageLoader_STB>, nullptr, fnDecoder, nullptr},
+#elif defined(_WIN32)
+    // Windows: Win32 and WGL, with the browser's image loader; no pads yet.
+    {Kind::Native, &make<Platform, Platform_Win32>, &make<Renderer, Renderer_OGL10>,
+     &make<ImageLoader, ImageLoader_STB>, fnNativeAudio, fnDecoder, nullptr},
+    {Kind::Headless, &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
+     &make<ImageLoader, ImageLoader_STB>, fnHeadlessAudio, fnDecoder, nullptr},
 #else
     {Kind::Native, &make<Platform, Platform_Linux>, &make<Renderer, Renderer_OGL10>,
      &make<ImageLoader, ImageLoader_LibPNG>, fnNativeAudio, fnDecoder, fnNativePads},

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -455,8 +458,15 @@ public:
     ~FileSource() override { ::close(fd); }
     uint64_t Size() const override { return size; }
     bool Read(uint64_t at, uint8_t* to, size_t n) override {
+#ifdef _WIN32
+        // No pread: seek, then read (the reader is used by one thread).
+        if (_lseeki64(fd, int64_t(at), SEEK_SET) < 0) return false;
+        while (n > 0) {
+            const int got = ::_read(fd, to, unsigned(std::min<size_t>(n, 1u << 30)));
+#else
         while (n > 0) {
             const ssize_t got = ::pread(fd, to, n, off_t(at));
+#endif
             if (got <= 0) return false;
             to += got;
             at += uint64_t(got);
@@ -612,7 +622,11 @@ bool RecordingReader::Open(const uint8_t* data, size_t size) {
 }
 
 bool RecordingReader::OpenFile(const std::string& sFile) {
+#ifdef _WIN32
+    const int fd = ::_open(sFile.c_str(), _O_RDONLY | _O_BINARY);
+#else
     const int fd = ::open(sFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+#endif
     if (fd < 0) {
         pSource.reset();
         return Refuse("cannot be opened");

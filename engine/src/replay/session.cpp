@@ -19,7 +19,15 @@ namespace {
 std::atomic<bool> bStopSignalled{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-void OnStopSignal(int) { bStopSignalled.store(true); }
+void OnStopSignal(int nSignal) {
+    bStopSignalled.store(true);
+#ifdef _WIN32
+    // Windows puts the default handler back before calling this one.
+    std::signal(nSignal, OnStopSignal);
+#else
+    (void)nSignal;
+#endif
+}
 
 // Removes the pictures an earlier replay of sFile left beside it:
 // "<recording>.frame<N>.png".
@@ -98,12 +106,18 @@ void Lumenforge::quor_SessionStart() {
     Session& s = *pSession;
     if (s.mode != Session::Mode::RECORD || s.bHandlersInstalled) return;
     bStopSignalled = false;
+#ifdef _WIN32
+    s.previousInt = std::signal(SIGINT, OnStopSignal);
+    s.previousTerm = std::signal(SIGTERM, OnStopSignal);
+    s.bHandlersInstalled = s.previousInt != SIG_ERR && s.previousTerm != SIG_ERR;
+#else
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     s.bHandlersInstalled =
         sigaction(SIGINT, &action, &s.previousInt) == 0 && sigaction(SIGTERM, &action, &s.previousTerm) == 0;
+#endif
 }
 
 bool Lumenforge::quor_SessionBeginFrame(float& fFrameTime) {
@@ -181,8 +195,13 @@ bool Lumenforge::quor_SessionFinish() {
     Session& s = *pSession;
     if (s.mode == Session::Mode::RECORD) {
         if (s.bHandlersInstalled) {
+#ifdef _WIN32
+            std::signal(SIGINT, s.previousInt);
+            std::signal(SIGTERM, s.previousTerm);
+#else
             sigaction(SIGINT, &s.previousInt, nullptr);
             sigaction(SIGTERM, &s.previousTerm, nullptr);
+#endif
             s.bHandlersInstalled = false;
         }
         const bool bWritten = s.writer.Finish();

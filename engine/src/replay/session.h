@@ -28,7 +28,13 @@ public:
     // Recording, and the signal handlers it replaces while it runs.
     RecordingWriter writer;
     bool bHandlersInstalled = false;
+#ifdef _WIN32
+    // Windows' C library has only signal().
+    void (*previousInt)(int) = nullptr;
+    void (*previousTerm)(int) = nullptr;
+#else
     struct sigaction previousInt {}, previousTerm {};
+#endif
 
     // Replay: a reader over the file, which it reads as the frames need it.
     RecordingReader reader;

@@ -51,7 +51,9 @@ std::string WriteCause(int err) {
     case ENOTDIR: return "unwritable (no such directory)";
     case EISDIR: return "unwritable (is a directory)";
     case ENOSPC:
+#ifdef EDQUOT // not in Windows' C library
     case EDQUOT:
+#endif
     case EFBIG: return "no space left on device";
     case 0: return "unwritable (write failed)";
     default: return "unwritable (" + Lower(std::strerror(err)) + ")";

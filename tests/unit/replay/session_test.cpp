@@ -376,9 +376,14 @@ TEST_F(SessionTest, ARecordingWithoutItsTrailerReplaysTheFramesItHolds) {
 // before is back afterwards.
 TEST_F(SessionTest, SigintEndsARecordingAsACloseRequest) {
     static int nPrevious = 0;
+#ifdef _WIN32 // Windows' C library has only signal()
+    const auto old = std::signal(SIGINT, [](int) { ++nPrevious; });
+    ASSERT_NE(old, SIG_ERR);
+#else
     struct sigaction mine {}, old {};
     mine.sa_handler = [](int) { ++nPrevious; };
     ASSERT_EQ(sigaction(SIGINT, &mine, &old), 0);
+#endif
     Doodle recorded;
     Record(recorded, [](quor::Lumenforge& e, int n) {
         Paint(e, n);
@@ -388,7 +393,11 @@ TEST_F(SessionTest, SigintEndsARecordingAsACloseRequest) {
     EXPECT_EQ(nPrevious, 0);
     std::raise(SIGINT);
     EXPECT_EQ(nPrevious, 1);
+#ifdef _WIN32
+    std::signal(SIGINT, old);
+#else
     sigaction(SIGINT, &old, nullptr);
+#endif
 
     Doodle replayed;
     const quor::ReplayResult r = Replay(replayed);

@@ -3,8 +3,17 @@
 #include <algorithm>
 #include <iostream>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <GL/gl.h>
+#else
 #include <GL/gl.h>
 #include <GL/glx.h>
+#endif
 
 #include "backends/gl_shared.h"
 #include "backends/opengl10/gl_api.h"
@@ -17,7 +26,13 @@ namespace {
 using ogl10::api;
 
 // Looked up by name when the device is created: not every GL library has it.
+#ifdef _WIN32
+using SwapIntervalFn = BOOL(WINAPI*)(int);
+constexpr const char* kSwapIntervalName = "wglSwapIntervalEXT";
+#else
 using SwapIntervalFn = void (*)(Display*, GLXDrawable, int);
+constexpr const char* kSwapIntervalName = "glXSwapIntervalEXT";
+#endif
 SwapIntervalFn glSwapIntervalEXT = nullptr;
 
 using glshared::kDecalBlend;
@@ -60,11 +75,15 @@ ResultCode Renderer_OGL10::CreateDevice(std::vector<void*> params, bool /*bFullS
     api.Viewport(0, 0, width, height);
 
     glSwapIntervalEXT = nullptr;
-    glSwapIntervalEXT = reinterpret_cast<SwapIntervalFn>(api.GetProcAddress("glXSwapIntervalEXT"));
+    glSwapIntervalEXT = reinterpret_cast<SwapIntervalFn>(api.GetProcAddress(kSwapIntervalName));
 
     if (glSwapIntervalEXT == nullptr && !bVSYNC) glshared::NoteSwapIntervalMissing();
     if (glSwapIntervalEXT != nullptr && !bVSYNC)
+#ifdef _WIN32
+        glSwapIntervalEXT(0);
+#else
         glSwapIntervalEXT(static_cast<Display*>(ptrDisplay), *ptrWindow, 0);
+#endif
 
     api.Enable(GL_TEXTURE_2D);
     api.Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);

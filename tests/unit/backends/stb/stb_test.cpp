@@ -3,18 +3,20 @@
 #include <quor/file_error.h>
 #include <quor/sprite.h>
 
-#include "backends/libpng/image_loader_libpng.h"
-#include "backends/stb/image_loader_stb.h"
-
-#include "png_cases.h"
 #include "test_files.h"
+#ifdef LF_TEST_HAVE_LIBPNG // the reference decoder, not in the Windows cross build
+#include "backends/libpng/image_loader_libpng.h"
+#include "png_cases.h"
+#endif
+#include "backends/stb/image_loader_stb.h"
 
 namespace {
 
 class StbLoader : public lftest::TempDir {
 protected:
-    quor::ImageLoader_LibPNG png;
     quor::ImageLoader_STB stb;
+#ifdef LF_TEST_HAVE_LIBPNG
+    quor::ImageLoader_LibPNG png;
 
     // Loads the file with both loaders and expects the same RGBA pixels.
     void ExpectSamePixels(const std::string& path) {
@@ -29,7 +31,10 @@ protected:
         for (size_t i = 0; i < a.pixels.size(); i++) differ += a.pixels[i].n != b.pixels[i].n;
         EXPECT_EQ(differ, 0u) << "pixels that differ";
     }
+#endif
 };
+
+#ifdef LF_TEST_HAVE_LIBPNG
 
 TEST_F(StbLoader, GivesTheLibpngPixelsForTheGameSheetsAndEveryColourType) {
     for (const char* sheet : {"background.png", "characters.png", "tamling/tamling151.png"})
@@ -52,6 +57,8 @@ TEST_F(StbLoader, SavedImageLoadsBackExactlyThroughLibpng) {
     ASSERT_EQ(back.pixels.size(), s.pixels.size());
     for (size_t i = 0; i < s.pixels.size(); i++) EXPECT_EQ(back.pixels[i].n, s.pixels[i].n) << "pixel " << i;
 }
+
+#endif
 
 // Failures keep the loader contract: a missing file is NO_FILE, a bad one
 // FAIL, and either leaves the sprite empty with the reason given.

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "backends/libsndfile/sound_decoder_libsndfile.h"
 #include "backends/wav/sound_decoder_wav.h"
 #include "sound_files.h"
+#ifdef LF_TEST_HAVE_LIBSNDFILE // the reference decoder, not in the Windows cross build
+#include "backends/libsndfile/sound_decoder_libsndfile.h"
+#endif
 
 namespace {
 
@@ -50,6 +52,7 @@ std::vector<char> Mem(const std::string& s) { return {s.begin(), s.end()}; }
 class WavReader : public lftest::SoundFiles {
 protected:
     quor::SoundDecoder_Wav wav;
+#ifdef LF_TEST_HAVE_LIBSNDFILE
     quor::SoundDecoder_LibSndFile sndfile;
 
     // The file through both decoders: the same layout and the same samples.
@@ -70,8 +73,10 @@ protected:
         ASSERT_TRUE(got->Rewind());
         EXPECT_EQ(ReadAll(*got), v);
     }
+#endif
 };
 
+#ifdef LF_TEST_HAVE_LIBSNDFILE
 TEST_F(WavReader, GivesLibsndfilesSamplesForTheGameSoundsAndEveryEncoding) {
     for (const char* name : {"bump", "catch", "release", "step", "tune"})
         ExpectLibsndfileSamples(std::string(LF_SOURCE_DIR) + "/assets/sounds/" + name + ".wav");
@@ -116,6 +121,7 @@ TEST_F(WavReader, ScalesFloatSamplesToTheSixteenBitRange) {
     ASSERT_TRUE(s) << sCause;
     EXPECT_EQ(ReadAll(*s), want);
 }
+#endif
 
 // A pack entry is read from memory; chunks before the samples are skipped,
 // an odd-sized one with its pad byte; a data chunk that claims more than the

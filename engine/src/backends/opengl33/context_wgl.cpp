@@ -1,0 +1,154 @@
+// The shader renderer's context on Windows: an OpenGL 3.3 core context made
+// through WGL_ARB_create_context for the window's device context (handed over
+// as `display`), and the GL entry points looked up in it.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "backends/opengl33/gl_api.h"
+
+namespace quor::ogl33 {
+
+namespace {
+
+using CreateContextAttribsFn = HGLRC(WINAPI*)(HDC, HGLRC, const int*);
+using SwapIntervalFn = BOOL(WINAPI*)(int);
+using GetExtensionsFn = const char*(WINAPI*)(HDC);
+
+constexpr int kMajorVersion = 0x2091, kMinorVersion = 0x2092, kProfileMask = 0x9126, kCoreProfileBit = 0x0001;
+
+HWND WindowOf(unsigned long id) { return reinterpret_cast<HWND>(intptr_t(int32_t(id))); }
+
+// wglGetProcAddress knows only what came after GL 1.1 (and some drivers say
+// so with small numbers rather than null); the rest is opengl32.dll's own.
+void* Lookup(const char* name) {
+    void* p = reinterpret_cast<void*>(wglGetProcAddress(name));
+    const auto v = reinterpret_cast<intptr_t>(p);
+    if (v >= -1 && v <= 3) p = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"opengl32.dll"), name));
+    return p;
+}
+
+bool HasExtension(HDC dc, const char* name) {
+    auto get = reinterpret_cast<GetExtensionsFn>(Lookup("wglGetExtensionsStringARB"));
+    const char* list = get != nullptr ? get(dc) : nullptr;
+    const size_t n = std::strlen(name);
+    for (const char* p = list; p != nullptr && (p = std::strstr(p, name)) != nullptr; p += n)
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    return false;
+}
+
+void* CreateCore33(void* display, void*) {
+    HDC dc = static_cast<HDC>(display);
+    if (dc == nullptr) return nullptr;
+    // The creation call is an extension: it is found through a context of
+    // the old kind, made current for the look-up only.
+    HGLRC helper = wglCreateContext(dc);
+    if (helper == nullptr) return nullptr;
+    HGLRC made = nullptr;
+    if (wglMakeCurrent(dc, helper)) {
+        auto create = reinterpret_cast<CreateContextAttribsFn>(Lookup("wglCreateContextAttribsARB"));
+        if (create != nullptr && HasExtension(dc, "WGL_ARB_create_context_profile")) {
+            const int attribs[] = {kMajorVersion, 3, kMinorVersion, 3, kProfileMask, kCoreProfileBit, 0};
+            made = create(dc, nullptr, attribs);
+        }
+        wglMakeCurrent(nullptr, nullptr);
+    }
+    wglDeleteContext(helper);
+    return made;
+}
+
+bool MakeCurrent(void* display, unsigned long drawable, void* context) {
+    if (context == nullptr) return wglMakeCurrent(nullptr, nullptr) == TRUE;
+    return drawable != 0 && wglMakeCurrent(static_cast<HDC>(display), static_cast<HGLRC>(context)) == TRUE;
+}
+
+void Destroy(void*, void* context) { wglDeleteContext(static_cast<HGLRC>(context)); }
+
+void SwapBuffers(void* display, unsigned long) { ::SwapBuffers(static_cast<HDC>(display)); }
+
+void GetWindowSize(void*, unsigned long window, int* width, int* height) {
+    RECT r{};
+    GetClientRect(WindowOf(window), &r);
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+}
+
+bool SetSwapInterval(void*, unsigned long, int interval) {
+    auto fn = reinterpret_cast<SwapIntervalFn>(Lookup("wglSwapIntervalEXT"));
+    return fn != nullptr && fn(interval) == TRUE;
+}
+
+template <class Fn>
+bool Load(Fn& slot, const char* name) {
+    slot = reinterpret_cast<Fn>(Lookup(name));
+    return slot != nullptr;
+}
+
+bool LoadApi(Api& t) {
+    bool ok = true;
+    ok &= Load(t.Viewport, "glViewport");
+    ok &= Load(t.ClearColor, "glClearColor");
+    ok &= Load(t.Clear, "glClear");
+    ok &= Load(t.Enable, "glEnable");
+    ok &= Load(t.Disable, "glDisable");
+    ok &= Load(t.BlendFunc, "glBlendFunc");
+    ok &= Load(t.GenTextures, "glGenTextures");
+    ok &= Load(t.BindTexture, "glBindTexture");
+    ok &= Load(t.DeleteTextures, "glDeleteTextures");
+    ok &= Load(t.TexParameteri, "glTexParameteri");
+    ok &= Load(t.TexImage2D, "glTexImage2D");
+    ok &= Load(t.TexSubImage2D, "glTexSubImage2D");
+    ok &= Load(t.ReadPixels, "glReadPixels");
+    ok &= Load(t.GenBuffers, "glGenBuffers");
+    ok &= Load(t.BindBuffer, "glBindBuffer");
+    ok &= Load(t.BufferData, "glBufferData");
+    ok &= Load(t.DeleteBuffers, "glDeleteBuffers");
+    ok &= Load(t.GenVertexArrays, "glGenVertexArrays");
+    ok &= Load(t.BindVertexArray, "glBindVertexArray");
+    ok &= Load(t.DeleteVertexArrays, "glDeleteVertexArrays");
+    ok &= Load(t.EnableVertexAttribArray, "glEnableVertexAttribArray");
+    ok &= Load(t.VertexAttribPointer, "glVertexAttribPointer");
+    ok &= Load(t.DrawElements, "glDrawElements");
+    ok &= Load(t.CreateShader, "glCreateShader");
+    ok &= Load(t.ShaderSource, "glShaderSource");
+    ok &= Load(t.CompileShader, "glCompileShader");
+    ok &= Load(t.GetShaderiv, "glGetShaderiv");
+    ok &= Load(t.GetShaderInfoLog, "glGetShaderInfoLog");
+    ok &= Load(t.DeleteShader, "glDeleteShader");
+    ok &= Load(t.CreateProgram, "glCreateProgram");
+    ok &= Load(t.AttachShader, "glAttachShader");
+    ok &= Load(t.LinkProgram, "glLinkProgram");
+    ok &= Load(t.GetProgramiv, "glGetProgramiv");
+    ok &= Load(t.GetProgramInfoLog, "glGetProgramInfoLog");
+    ok &= Load(t.UseProgram, "glUseProgram");
+    ok &= Load(t.DeleteProgram, "glDeleteProgram");
+    ok &= Load(t.GetUniformLocation, "glGetUniformLocation");
+    ok &= Load(t.Uniform1i, "glUniform1i");
+    ok &= Load(t.PrimitiveRestartIndex, "glPrimitiveRestartIndex");
+    return ok;
+}
+
+} // namespace
+
+constinit Api api{};
+
+constinit Context context{
+    .Create = CreateCore33,
+    .MakeCurrent = MakeCurrent,
+    .Destroy = Destroy,
+    .SwapBuffers = SwapBuffers,
+    .GetWindowSize = GetWindowSize,
+    .SetSwapInterval = SetSwapInterval,
+    .LoadApi = LoadApi,
+    .sShaderVersion = "#version 330 core\n",
+};
+
+} // namespace quor::ogl33
