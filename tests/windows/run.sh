@@ -9,7 +9,8 @@
 # run with no display, the committed Linux recording replays in
 # wildroam-replay.exe, and, under a private Xvfb, wildroam.exe is played with
 # both renderers, a program's title, icon and full screen are checked and the
-# game runs without its sheets.
+# game runs without its sheets. LF_WINDOWS_TESTS=PATTERN runs only the
+# tests/windows/PATTERN_test.sh scripts after the unit tests.
 set -euo pipefail
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$(cd "$1" && pwd)"
@@ -18,10 +19,14 @@ native="$(cd "$2" && pwd)"
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
 # No browser engine or .NET for a prefix that runs our programs only.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
 rm -rf "$WINEPREFIX"
-env -u DISPLAY wine wineboot -i >/dev/null 2>&1
+mkdir -p "$WINEPREFIX"
 # One server for every program of the run (each would otherwise start its own).
 wineserver -p
+# Made with the tests' screen, which Wine notes in the prefix: one made
+# without a display would hold windows to a 1024 x 768 desktop.
+bash "$src/tests/tools/xvfb-session.sh" wine wineboot -i >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 failed=0
@@ -45,7 +50,7 @@ for program in wildroam wildroam-record wildroam-replay; do
     chmod +x "$build/wine/$program"
 done
 
-for test in "$src"/tests/windows/*_test.sh; do
+for test in "$src"/tests/windows/${LF_WINDOWS_TESTS:-*}_test.sh; do
     step "$(basename "$test" .sh)" env LF_SOURCE_DIR="$src" LF_BINARY_DIR="$native" LF_WINDOWS_DIR="$build" \
         bash "$test"
 done
