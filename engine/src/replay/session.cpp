@@ -55,7 +55,10 @@ ResultCode Lumenforge::RecordTo(const std::string& sFile) {
     auto session = std::make_shared<Session>(Session::Mode::RECORD);
     session->sFile = sFile;
     if (!session->writer.Open(sFile)) {
-        SetFileError("cannot record to", sFile, WriteCause(errno));
+        // Windows refuses a folder with "permission denied"; name it as Linux does.
+        const int err = errno;
+        std::error_code ec;
+        SetFileError("cannot record to", sFile, WriteCause(std::filesystem::is_directory(sFile, ec) ? EISDIR : err));
         return FAIL;
     }
     session->writer.Begin(sAppName);

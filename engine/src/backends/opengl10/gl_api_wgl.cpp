@@ -53,27 +53,9 @@ Api MakeSystemApi() {
         .SwapBuffers = SysSwapBuffers,
         .GetWindowSize = SysGetWindowSize,
         .GetProcAddress = SysGetProcAddress,
-        .Viewport = glViewport,
-        .ClearColor = glClearColor,
-        .Clear = glClear,
-        .Enable = glEnable,
-        .Disable = glDisable,
-        .Hint = glHint,
-        .BlendFunc = glBlendFunc,
-        .Begin = glBegin,
-        .End = glEnd,
-        .Color4ub = glColor4ub,
-        .TexCoord2f = glTexCoord2f,
-        .TexCoord4f = glTexCoord4f,
-        .Vertex2f = glVertex2f,
-        .Vertex3f = glVertex3f,
-        .GenTextures = glGenTextures,
-        .BindTexture = glBindTexture,
-        .DeleteTextures = glDeleteTextures,
-        .TexParameteri = glTexParameteri,
-        .TexEnvf = glTexEnvf,
-        .TexImage2D = glTexImage2D,
-        .ReadPixels = glReadPixels,
+#define QUOR_OGL10_SYSTEM(result, name, params) .name = gl##name,
+        QUOR_OGL10_ENTRY_POINTS(QUOR_OGL10_SYSTEM)
+#undef QUOR_OGL10_SYSTEM
     };
 }
 

@@ -86,55 +86,9 @@ bool SetSwapInterval(void*, unsigned long, int interval) {
     return fn != nullptr && fn(interval) == TRUE;
 }
 
-template <class Fn>
-bool Load(Fn& slot, const char* name) {
-    slot = reinterpret_cast<Fn>(Lookup(name));
-    return slot != nullptr;
-}
+ProcAddress LookupEntryPoint(const char* name) { return reinterpret_cast<ProcAddress>(Lookup(name)); }
 
-bool LoadApi(Api& t) {
-    bool ok = true;
-    ok &= Load(t.Viewport, "glViewport");
-    ok &= Load(t.ClearColor, "glClearColor");
-    ok &= Load(t.Clear, "glClear");
-    ok &= Load(t.Enable, "glEnable");
-    ok &= Load(t.Disable, "glDisable");
-    ok &= Load(t.BlendFunc, "glBlendFunc");
-    ok &= Load(t.GenTextures, "glGenTextures");
-    ok &= Load(t.BindTexture, "glBindTexture");
-    ok &= Load(t.DeleteTextures, "glDeleteTextures");
-    ok &= Load(t.TexParameteri, "glTexParameteri");
-    ok &= Load(t.TexImage2D, "glTexImage2D");
-    ok &= Load(t.TexSubImage2D, "glTexSubImage2D");
-    ok &= Load(t.ReadPixels, "glReadPixels");
-    ok &= Load(t.GenBuffers, "glGenBuffers");
-    ok &= Load(t.BindBuffer, "glBindBuffer");
-    ok &= Load(t.BufferData, "glBufferData");
-    ok &= Load(t.DeleteBuffers, "glDeleteBuffers");
-    ok &= Load(t.GenVertexArrays, "glGenVertexArrays");
-    ok &= Load(t.BindVertexArray, "glBindVertexArray");
-    ok &= Load(t.DeleteVertexArrays, "glDeleteVertexArrays");
-    ok &= Load(t.EnableVertexAttribArray, "glEnableVertexAttribArray");
-    ok &= Load(t.VertexAttribPointer, "glVertexAttribPointer");
-    ok &= Load(t.DrawElements, "glDrawElements");
-    ok &= Load(t.CreateShader, "glCreateShader");
-    ok &= Load(t.ShaderSource, "glShaderSource");
-    ok &= Load(t.CompileShader, "glCompileShader");
-    ok &= Load(t.GetShaderiv, "glGetShaderiv");
-    ok &= Load(t.GetShaderInfoLog, "glGetShaderInfoLog");
-    ok &= Load(t.DeleteShader, "glDeleteShader");
-    ok &= Load(t.CreateProgram, "glCreateProgram");
-    ok &= Load(t.AttachShader, "glAttachShader");
-    ok &= Load(t.LinkProgram, "glLinkProgram");
-    ok &= Load(t.GetProgramiv, "glGetProgramiv");
-    ok &= Load(t.GetProgramInfoLog, "glGetProgramInfoLog");
-    ok &= Load(t.UseProgram, "glUseProgram");
-    ok &= Load(t.DeleteProgram, "glDeleteProgram");
-    ok &= Load(t.GetUniformLocation, "glGetUniformLocation");
-    ok &= Load(t.Uniform1i, "glUniform1i");
-    ok &= Load(t.PrimitiveRestartIndex, "glPrimitiveRestartIndex");
-    return ok;
-}
+bool LoadApi(Api& t) { return LoadEntryPoints(t, LookupEntryPoint); }
 
 } // namespace
 
