@@ -54,7 +54,12 @@ for target in "${targets[@]}"; do
     # Inputs kept by earlier searches would change what this one tries.
     work="$build/corpus-fixed/$name"
     rm -rf "$work"
-    echo "== $target: $runs inputs from seed 1 =="
+    # A target whose every input reads files from disk and decodes images
+    # runs a share of the search: tests/fuzz/<target>.share holds the divisor.
+    share=1
+    [ -f "$root/tests/fuzz/$target.share" ] && share=$(cat "$root/tests/fuzz/$target.share")
+    limit=(-seed=1 -runs=$((runs / share)))
+    echo "== $target: $((runs / share)) inputs from seed 1 =="
   else
     echo "== $target: $seconds s =="
   fi

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <istream>
-#include <iterator>
 
 #include "quor/resource_pack.h"
 #include "quor/sprite.h"
@@ -181,8 +181,14 @@ bool MapFiles::Read(const std::string& path, MapSource& out) const {
         return true;
     }
     if (!FileReadable("cannot load map", path)) return false;
-    std::ifstream in(path, std::ios::binary);
-    out.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (size > 0) {
+        out.bytes.resize(size_t(size));
+        in.seekg(0);
+        in.read(out.bytes.data(), size);
+        out.bytes.resize(size_t(std::max<std::streamsize>(0, in.gcount())));
+    }
     if (in.bad()) {
         SetFileError("cannot load map", path, "unreadable (read failed)");
         return false;
