@@ -21,6 +21,7 @@
 #include "quor/sprite.h"
 #if defined(LUMENFORGE_SOUND) && defined(_WIN32)
 #include "backends/wav/sound_decoder_wav.h"
+#include "backends/xaudio2/audio_device_xaudio2.h"
 #elif defined(LUMENFORGE_SOUND)
 #include "backends/openal/audio_device_openal.h"
 #ifdef __EMSCRIPTEN__
@@ -65,8 +66,9 @@ std::unique_ptr<Base> make() {
 }
 
 #if defined(LUMENFORGE_SOUND) && defined(_WIN32)
-// Windows: WAV files through our reader; no device yet.
-constexpr std::unique_ptr<AudioDevice> (*fnNativeAudio)() = nullptr;
+// Windows: WAV files through our reader, out through XAudio2; no device
+// mixes in step with the frames, so the headless set is silent there.
+constexpr auto fnNativeAudio = &make<AudioDevice, AudioDevice_XAudio2>;
 constexpr std::unique_ptr<AudioDevice> (*fnHeadlessAudio)() = nullptr;
 constexpr auto fnDecoder = &make<SoundDecoder, SoundDecoder_Wav>;
 #elif defined(LUMENFORGE_SOUND)
