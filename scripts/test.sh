@@ -18,7 +18,7 @@ echo "== links between the pages =="
 python3 scripts/check-links.py
 
 echo "== plain build =="
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cmake --build build/test -j "$jobs"
 # Reference docs: any Doxygen warning (an undocumented public declaration too) fails.
 cmake --build build/test --target docs
@@ -69,6 +69,9 @@ TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build/tsan/tests/test_co
 
 echo "== fuzz targets: a fixed search from their seeds =="
 bash scripts/fuzz.sh --runs 300000
+
+echo "== clang-tidy: the engine's sources, with the checks in .clang-tidy =="
+bash scripts/tidy.sh build/test
 
 echo "== format: the C++ sources as .clang-format describes them =="
 bash scripts/format.sh --check

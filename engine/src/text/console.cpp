@@ -168,7 +168,7 @@ void Lumenforge::UpdateConsole() {
     bool drained = false;
     for (auto ch = output->sbumpc(); ch != std::char_traits<char>::eof(); ch = output->sbumpc()) {
         drained = true;
-        const int32_t c = static_cast<signed char>(ch);
+        const int32_t c = ch; // 0 to 255: bytes above 126 are not shown
         if (c >= 32 && c <= 126) {
             vConsoleLines[size_t(vConsoleCursor.y)].push_back(char(c));
             vConsoleCursor.x++;

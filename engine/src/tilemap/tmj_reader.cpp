@@ -122,16 +122,12 @@ void ReadProperties(const JsonFile& f, const json& owner, const std::string& at,
         Properties::Value v;
         v.sType = p.contains("type") ? f.String(p, pat, "type") : "string";
         const auto it = p.find("value");
-        if (it == p.end()) {
-            v.sValue = "";
-        } else if (v.sType == "class") {
+        if (it == p.end() || v.sType == "class") {
             v.sValue = ""; // members of class properties are not read
         } else if (it->is_string()) {
             v.sValue = it->get<std::string>();
         } else if (it->is_boolean()) {
             v.sValue = it->get<bool>() ? "true" : "false";
-        } else if (it->is_number_integer()) {
-            v.sValue = it->dump();
         } else if (it->is_number()) {
             v.sValue = it->dump();
         } else {

@@ -122,7 +122,9 @@ public:
         : bytes(std::move(b)), layout(l), nFrameBytes(l.nBits / 8 * l.nChannels) {
         nChannels = l.nChannels;
         nSampleRate = l.nRate;
-        nFrames = l.nDataBytes / nFrameBytes;
+        // The layout was checked before (1 or 2 channels, 8 to 32 bits); a
+        // stream of no frames is what a frame of no bytes could only give.
+        nFrames = nFrameBytes != 0 ? l.nDataBytes / nFrameBytes : 0;
     }
 
     int64_t Read(int16_t* pOut, uint32_t nWant, std::string& sCause) override {
