@@ -28,8 +28,9 @@ ctest --test-dir build/test --output-on-failure -L xvfb
 ctest --test-dir build/test --output-on-failure -L '^web$'
 
 echo "== Windows: cross-built with MinGW-w64, run under Wine =="
-# One cross build folder; its tests use the plain build's window-test tools.
-cmake -S . -B build/windows --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+# One cross build folder (the examples are left to users: nothing tests them
+# here); its tests use the plain build's window-test tools.
+cmake -S . -B build/windows --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DLUMENFORGE_BUILD_EXAMPLES=OFF
 cmake --build build/windows -j "$jobs"
 bash tests/windows/run.sh build/windows build/test
 
