@@ -85,7 +85,8 @@ void BM_GameFrameLoopHeadless(benchmark::State& state) {
     g.UseHeadlessBackend();
     (void)g.Construct(256, 240, 4, 4, false, false, false, false);
     quor::v_2d<int> size = g.GetWindowSize();
-    if (quor::platform->ApplicationStartUp() != quor::OK || quor::platform->CreateWindowPane({0, 0}, size, false) != quor::OK ||
+    if (quor::platform->ApplicationStartUp() != quor::OK ||
+        quor::platform->CreateWindowPane({0, 0}, size, false) != quor::OK ||
         quor::platform->ThreadStartUp() != quor::OK) {
         state.SkipWithError("the headless platform did not start");
         return;

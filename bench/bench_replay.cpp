@@ -120,8 +120,8 @@ __attribute__((target("avx512f"))) uint64_t XorBytes512(const uint8_t* p, size_t
 __attribute__((target("avx2"))) uint64_t XorBytes256(const uint8_t* p, size_t n) { return XorBytes(p, n); }
 uint64_t WidestXor(const uint8_t* p, size_t n) {
     static const auto loop = __builtin_cpu_supports("avx512f") ? XorBytes512
-                             : __builtin_cpu_supports("avx2") ? XorBytes256
-                                                              : XorBytes;
+                             : __builtin_cpu_supports("avx2")  ? XorBytes256
+                                                               : XorBytes;
     return loop(p, n);
 }
 #else

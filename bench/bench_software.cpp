@@ -146,7 +146,8 @@ void BM_FillRect(benchmark::State& state) {
     std::vector<uint32_t> dst(256 * 240);
     const int32_t x = whole ? 0 : 28, y = whole ? 0 : 20, w = whole ? 256 : 200, h = whole ? 240 : 200;
     MeasureAgainst(
-        state, [&] { s.engine.FillRect(whole ? -8 : x, whole ? -8 : y, whole ? 272 : w, whole ? 256 : h, quor::GREEN); },
+        state,
+        [&] { s.engine.FillRect(whole ? -8 : x, whole ? -8 : y, whole ? 272 : w, whole ? 256 : h, quor::GREEN); },
         [&] {
             for (int32_t r = 0; r < h; r++) FillWords(dst.data() + (y + r) * 256 + x, size_t(w), 0xFF00FF00u);
         });
@@ -165,7 +166,8 @@ void AgainstPerPixel(benchmark::State& state, quor::Pixel::Mode mode, Draw&& dra
     Scene<PerPixelEngine> perPixel(256, 240, mode);
     direct.engine.quor_ConstructFontSheet();
     perPixel.engine.quor_ConstructFontSheet();
-    MeasureAgainst(state, [&] { draw(direct.engine); }, [&] { draw(perPixel.engine); });
+    MeasureAgainst(
+        state, [&] { draw(direct.engine); }, [&] { draw(perPixel.engine); });
 }
 
 void BM_Lines(benchmark::State& state) {
@@ -184,8 +186,9 @@ void BM_FillCircle(benchmark::State& state) {
 BENCHMARK(BM_FillCircle)->ArgName("mode")->Arg(quor::Pixel::NORMAL)->Arg(quor::Pixel::ALPHA);
 
 void BM_FillTriangle(benchmark::State& state) {
-    AgainstPerPixel(state, quor::Pixel::Mode(state.range(0)),
-                    [](quor::Lumenforge& e) { e.FillTriangle(10, 5, 250, 120, 40, 235, quor::Pixel(0, 200, 200, 100)); });
+    AgainstPerPixel(state, quor::Pixel::Mode(state.range(0)), [](quor::Lumenforge& e) {
+        e.FillTriangle(10, 5, 250, 120, 40, 235, quor::Pixel(0, 200, 200, 100));
+    });
 }
 BENCHMARK(BM_FillTriangle)->ArgName("mode")->Arg(quor::Pixel::NORMAL)->Arg(quor::Pixel::ALPHA);
 

@@ -39,8 +39,8 @@ void BM_Mix64Voices(benchmark::State& state) {
     }
     for (auto _ : state)
         for (int f = 0; f < 60; ++f) sound.Advance(1.0f / 60.0f);
-    state.counters["share_of_1s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate |
-                                                                                       benchmark::Counter::kInvert);
+    state.counters["share_of_1s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     sound.Shutdown();
 }
 BENCHMARK(BM_Mix64Voices)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -62,8 +62,8 @@ void BM_MusicDecode(benchmark::State& state) {
         auto stream = quor::soundDecoder->Open(path, code, sCause);
         while (stream && stream->Read(chunk.data(), 4096, sCause) > 0) benchmark::DoNotOptimize(chunk.data());
     }
-    state.counters["share_of_play"] =
-        benchmark::Counter(double(state.iterations()) * 30.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["share_of_play"] = benchmark::Counter(double(state.iterations()) * 30.0,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     std::remove(path.c_str());
 }
 BENCHMARK(BM_MusicDecode)->Unit(benchmark::kMillisecond)->UseRealTime();

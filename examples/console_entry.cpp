@@ -22,10 +22,13 @@ private:
     void OnTextEntryComplete(const std::string& sText) override { sName = sText; }
 
     bool OnConsoleCommand(const std::string& sCommand) override {
-        if (sCommand == "colour red") colour = quor::DARK_RED;
-        else if (sCommand == "colour green") colour = quor::DARK_GREEN;
-        else ConsoleOut() << "unknown: " << sCommand << "\n";
-        return true;  // keep the console open
+        if (sCommand == "colour red")
+            colour = quor::DARK_RED;
+        else if (sCommand == "colour green")
+            colour = quor::DARK_GREEN;
+        else
+            ConsoleOut() << "unknown: " << sCommand << "\n";
+        return true; // keep the console open
     }
 
     bool OnUserUpdate(float) override {

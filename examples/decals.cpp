@@ -18,7 +18,7 @@ private:
         tile.Create(16, 16);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) tile.Sprite()->SetPixel(x, y, x < 8 && y < 8 ? quor::RED : quor::WHITE);
-        tile.Decal()->Update();  // send the sprite to its GPU texture
+        tile.Decal()->Update(); // send the sprite to its GPU texture
         return true;
     }
 
@@ -27,10 +27,10 @@ private:
         Clear(quor::VERY_DARK_GREY);
         quor::Decal* d = tile.Decal();
 
-        DrawDecal({8.0f, 8.0f}, d, {2.0f, 2.0f});                                          // whole, twice the size
-        DrawPartialDecal({48.0f, 8.0f}, d, {0.0f, 0.0f}, {8.0f, 8.0f}, {4.0f, 4.0f});       // the red quarter only
-        DrawDecal({88.0f, 8.0f}, d, {2.0f, 2.0f}, quor::GREEN);                             // tinted: white becomes green
-        DrawRotatedDecal({160.0f, 24.0f}, d, fAngle, {8.0f, 8.0f}, {2.0f, 2.0f});           // about its centre
+        DrawDecal({8.0f, 8.0f}, d, {2.0f, 2.0f});                                     // whole, twice the size
+        DrawPartialDecal({48.0f, 8.0f}, d, {0.0f, 0.0f}, {8.0f, 8.0f}, {4.0f, 4.0f}); // the red quarter only
+        DrawDecal({88.0f, 8.0f}, d, {2.0f, 2.0f}, quor::GREEN);                       // tinted: white becomes green
+        DrawRotatedDecal({160.0f, 24.0f}, d, fAngle, {8.0f, 8.0f}, {2.0f, 2.0f});     // about its centre
         DrawWarpedDecal(d, std::array<quor::v_2d<float>, 4>{
                                quor::v_2d<float>{200.0f, 8.0f}, {190.0f, 40.0f}, {250.0f, 40.0f}, {236.0f, 8.0f}});
 

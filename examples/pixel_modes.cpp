@@ -25,18 +25,18 @@ private:
         Clear(quor::DARK_BLUE);
         const int y = 40;
         SetPixelMode(quor::Pixel::NORMAL);
-        DrawSprite(16, y, &holed);  // the hole is written too: black, see-through
+        DrawSprite(16, y, &holed); // the hole is written too: black, see-through
         SetPixelMode(quor::Pixel::MASK);
-        DrawSprite(72, y, &holed);  // the hole keeps the blue behind
+        DrawSprite(72, y, &holed); // the hole keeps the blue behind
         SetPixelMode(quor::Pixel::ALPHA);
         SetPixelBlend(0.5f);
-        FillRect(128, y, 32, 32, quor::Pixel(255, 255, 255, 255));  // half white over blue
+        FillRect(128, y, 32, 32, quor::Pixel(255, 255, 255, 255)); // half white over blue
         SetPixelBlend(1.0f);
         // Our own rule: swap red and blue of what is drawn.
         SetPixelMode([](int, int, const quor::Pixel& src, const quor::Pixel&) {
             return quor::Pixel(src.b, src.g, src.r, src.a);
         });
-        FillRect(184, y, 32, 32, quor::RED);  // comes out blue
+        FillRect(184, y, 32, 32, quor::RED); // comes out blue
         SetPixelMode(quor::Pixel::NORMAL);
 
         DrawString(16, 90, "NORMAL MASK  ALPHA  CUSTOM", quor::WHITE);

@@ -23,7 +23,7 @@ private:
         const fs::path dir = fs::temp_directory_path() / "lumenforge_pack_example";
         fs::create_directories(dir);
         const fs::path old = fs::current_path();
-        fs::current_path(dir);  // packs store the paths they were given, so keep them relative
+        fs::current_path(dir); // packs store the paths they were given, so keep them relative
 
         quor::Sprite badge(32, 32);
         for (int y = 0; y < 32; ++y)

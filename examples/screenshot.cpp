@@ -14,7 +14,7 @@ public:
 private:
     examples::ShotOnRequest shot;
     quor::Renderable ring;
-    std::string sStatus = "I: picture  F12: screenshot";  // fits the 256-pixel line
+    std::string sStatus = "I: picture  F12: screenshot"; // fits the 256-pixel line
     bool bWaiting = false;
 
     bool OnUserCreate() override {
@@ -32,9 +32,10 @@ private:
         if (GetKey(quor::Key::I).bPressed)
             // A missing folder gives NO_FILE (-1): compare with quor::OK, never `!result`.
             sStatus = quor::Sprite::loader->SaveImageResource(ring.Sprite(), "picture.png") == quor::OK
-                          ? "saved picture.png" : "could not save picture.png";
+                          ? "saved picture.png"
+                          : "could not save picture.png";
         if (GetKey(quor::Key::F12).bPressed) {
-            SaveScreenshot("screenshot.png");  // taken once this frame is composed
+            SaveScreenshot("screenshot.png"); // taken once this frame is composed
             bWaiting = true;
         }
         if (bWaiting && !IsScreenshotPending()) {
@@ -44,10 +45,10 @@ private:
 
         Clear(quor::DARK_BLUE);
         FillRect(16, 16, 64, 64, quor::DARK_RED);
-        SetPixelMode(quor::Pixel::MASK);  // the see-through middle keeps the red
-        DrawSprite(24, 24, ring.Sprite());  // in software, into the layer
+        SetPixelMode(quor::Pixel::MASK);   // the see-through middle keeps the red
+        DrawSprite(24, 24, ring.Sprite()); // in software, into the layer
         SetPixelMode(quor::Pixel::NORMAL);
-        DrawDecal({120.0f, 24.0f}, ring.Decal(), {2.0f, 2.0f});  // on the GPU, over the layer
+        DrawDecal({120.0f, 24.0f}, ring.Decal(), {2.0f, 2.0f}); // on the GPU, over the layer
         DrawString(16, 200, sStatus, quor::WHITE);
         return !GetKey(quor::Key::ESCAPE).bPressed;
     }

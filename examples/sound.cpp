@@ -33,7 +33,9 @@ private:
     }
 
     // -1 at the left edge of the screen, +1 at the right.
-    float MousePan() const { return std::clamp(float(GetMouseX()) / float(ScreenWidth() - 1) * 2.0f - 1.0f, -1.0f, 1.0f); }
+    float MousePan() const {
+        return std::clamp(float(GetMouseX()) / float(ScreenWidth() - 1) * 2.0f - 1.0f, -1.0f, 1.0f);
+    }
 
     bool OnUserUpdate(float) override {
         // Semitones of a major scale above the sound's own pitch.

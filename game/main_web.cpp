@@ -18,10 +18,12 @@ namespace {
 
 void showVerdict(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
-    EM_ASM({
-        const e = document.getElementById("verdict");
-        if (e) e.textContent = UTF8ToString($0);
-    }, line.c_str());
+    EM_ASM(
+        {
+            const e = document.getElementById("verdict");
+            if (e) e.textContent = UTF8ToString($0);
+        },
+        line.c_str());
 }
 
 } // namespace
@@ -31,8 +33,10 @@ int main(int argc, char** argv) {
     const char* replay = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        if (option == "--scale") scale = std::atoi(argv[i + 1]);
-        else if (option == "--replay") replay = argv[i + 1];
+        if (option == "--scale")
+            scale = std::atoi(argv[i + 1]);
+        else if (option == "--replay")
+            replay = argv[i + 1];
     }
     if (scale < 1 || scale > 8) scale = 4;
 

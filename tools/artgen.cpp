@@ -137,51 +137,54 @@ Pixel characterColour(char c) {
 }
 
 // Upper body (rows 0-12) per facing, then legs (rows 13-15) per step pose.
-const Rows kUpDown = {
-    "................",
-    ".....kkkkkk.....",
-    "....krrrrrrk....",
-    "...krrrwwrrrk...",
-    "...krrrrrrrrk...",
-    "..kRRRRRRRRRRk..",
-    "..khhsssssshhk..",
-    "..khsesssseshk..",
-    "...ksssssSssk...",
-    "....kSssssSk....",
-    "...kbbbbbbbbk...",
-    "..ksbbbbbbbbsk..",
-    "..ksBbbbbbbBsk..",
-    "", "", ""};
-const Rows kUpUp = {
-    "................",
-    ".....kkkkkk.....",
-    "....krrrrrrk....",
-    "...krrrrrrrrk...",
-    "...krrrrrrrrk...",
-    "..kRRRRRRRRRRk..",
-    "..khhhhhhhhhhk..",
-    "..khhhhhhhhhhk..",
-    "...khhhhhhhhk...",
-    "....khhhhhhk....",
-    "...kbyyyyyybk...",
-    "..ksbyyyyyybsk..",
-    "..ksByYYYYyBsk..",
-    "", "", ""};
-const Rows kUpLeft = {
-    "................",
-    "......kkkkk.....",
-    ".....krrrrrk....",
-    "....krrrrrrrk...",
-    "....krrrrrrrk...",
-    "..kRRRRRRRRRk...",
-    "...kssssshhhk...",
-    "...kseSsshhhk...",
-    "...ksssssshk....",
-    "....kSSsshk.....",
-    ".....kbbbyk.....",
-    ".....kbsbyk.....",
-    ".....kBsByk.....",
-    "", "", ""};
+const Rows kUpDown = {"................",
+                      ".....kkkkkk.....",
+                      "....krrrrrrk....",
+                      "...krrrwwrrrk...",
+                      "...krrrrrrrrk...",
+                      "..kRRRRRRRRRRk..",
+                      "..khhsssssshhk..",
+                      "..khsesssseshk..",
+                      "...ksssssSssk...",
+                      "....kSssssSk....",
+                      "...kbbbbbbbbk...",
+                      "..ksbbbbbbbbsk..",
+                      "..ksBbbbbbbBsk..",
+                      "",
+                      "",
+                      ""};
+const Rows kUpUp = {"................",
+                    ".....kkkkkk.....",
+                    "....krrrrrrk....",
+                    "...krrrrrrrrk...",
+                    "...krrrrrrrrk...",
+                    "..kRRRRRRRRRRk..",
+                    "..khhhhhhhhhhk..",
+                    "..khhhhhhhhhhk..",
+                    "...khhhhhhhhk...",
+                    "....khhhhhhk....",
+                    "...kbyyyyyybk...",
+                    "..ksbyyyyyybsk..",
+                    "..ksByYYYYyBsk..",
+                    "",
+                    "",
+                    ""};
+const Rows kUpLeft = {"................",
+                      "......kkkkk.....",
+                      ".....krrrrrk....",
+                      "....krrrrrrrk...",
+                      "....krrrrrrrk...",
+                      "..kRRRRRRRRRk...",
+                      "...kssssshhhk...",
+                      "...kseSsshhhk...",
+                      "...ksssssshk....",
+                      "....kSSsshk.....",
+                      ".....kbbbyk.....",
+                      ".....kbsbyk.....",
+                      ".....kBsByk.....",
+                      "",
+                      "",
+                      ""};
 
 // Legs, front or back view: standing, left foot forward, right foot forward.
 const std::array<const char*, 3> kLegsFrontStand = {"...kppppppppk...", "....kppkkppk....", "....kookkook...."};
@@ -197,8 +200,10 @@ const std::array<const char*, 3> kLegsSidePass = {".....kpppk......", ".....kppk
 void drawCharacterFrame(quor::Sprite& sheet, int ox, int oy, const Rows& upper, bool side, int frame) {
     const std::array<const char*, 3>* legs = nullptr;
     if (side) {
-        legs = frame == 1 ? &kLegsSideStride : frame == 3 ? &kLegsSideStride : frame == 2 ? &kLegsSidePass
-                                                                                         : &kLegsSideStand;
+        legs = frame == 1   ? &kLegsSideStride
+               : frame == 3 ? &kLegsSideStride
+               : frame == 2 ? &kLegsSidePass
+                            : &kLegsSideStand;
     } else {
         legs = frame == 1 ? &kLegsFrontLeft : frame == 3 ? &kLegsFrontRight : &kLegsFrontStand;
     }
@@ -369,7 +374,8 @@ bool writeMeadow(const std::filesystem::path& folder) {
                       " <layer id=\"2\" name=\"bushes\" width=\"48\" height=\"32\">\n  <data encoding=\"csv\">" +
                       meadowLayer(bushes) + "</data>\n </layer>\n <objectgroup id=\"3\" name=\"things\">\n";
     int id = 1;
-    tmx += "  <object id=\"" + std::to_string(id++) + "\" name=\"start\" type=\"start\" x=\"440\" y=\"200\">\n"
+    tmx += "  <object id=\"" + std::to_string(id++) +
+           "\" name=\"start\" type=\"start\" x=\"440\" y=\"200\">\n"
            "   <point/>\n  </object>\n";
     for (const Sign& sg : signs)
         tmx += "  <object id=\"" + std::to_string(id++) + "\" name=\"sign\" type=\"sign\" x=\"" +
@@ -450,21 +456,21 @@ const Pixel kBodyColours[13] = {
     Pixel(150, 150, 160), // grey
     Pixel(236, 232, 220), // white
 };
-const Pixel kSecondColours[] = {Pixel(244, 230, 190), Pixel(250, 250, 250), Pixel(40, 40, 48), Pixel(255, 196, 120),
-                                Pixel(170, 226, 250), Pixel(246, 170, 190)};
+const Pixel kSecondColours[] = {Pixel(244, 230, 190), Pixel(250, 250, 250), Pixel(40, 40, 48),
+                                Pixel(255, 196, 120), Pixel(170, 226, 250), Pixel(246, 170, 190)};
 const Pixel kAccentColours[] = {Pixel(236, 226, 200), Pixel(232, 182, 40), Pixel(96, 96, 110), Pixel(200, 60, 50),
                                 Pixel(70, 190, 90)};
 
 // Where a body wants its eyes, mouth and headgear.
 struct Anchors {
-    float eyeX = 8, eyeY = 6;    // centre between the eyes
-    int eyeGap = 2;              // half the distance between two eyes
-    bool side = false;           // profile: one eye
-    int topY = 3;                // top of the head
-    float headHalf = 3;          // half the head's width at the top
+    float eyeX = 8, eyeY = 6; // centre between the eyes
+    int eyeGap = 2;           // half the distance between two eyes
+    bool side = false;        // profile: one eye
+    int topY = 3;             // top of the head
+    float headHalf = 3;       // half the head's width at the top
     bool headgear = true;
-    bool tail = false;           // room for a tail on the right
-    int tailX = 12, tailY = 10;  // where a tail leaves the body
+    bool tail = false;          // room for a tail on the right
+    int tailX = 12, tailY = 10; // where a tail leaves the body
 };
 
 struct Genes {
@@ -476,8 +482,8 @@ struct Genes {
     int pattern = 0;
     int tail = 0;
     int mouth = 0;
-    int second = 0;   // kSecondColours index
-    int accent = 0;   // kAccentColours index
+    int second = 0; // kSecondColours index
+    int accent = 0; // kAccentColours index
 };
 
 Anchors drawBody(Canvas& c, const Genes& g) {
@@ -513,8 +519,7 @@ Anchors drawBody(Canvas& c, const Genes& g) {
         c.rect(11, 11, 11, 14, BODY);
         c.rect(13, 11, 13, 14, BODY);
         c.ellipse(2.2f, 7.5f, 1.3f, 1.0f, BODY); // snout
-        a.side = true, a.eyeX = 4, a.eyeY = 6, a.topY = 4, a.headHalf = 2, a.tail = true, a.tailX = 14,
-        a.tailY = 8;
+        a.side = true, a.eyeX = 4, a.eyeY = 6, a.topY = 4, a.headHalf = 2, a.tail = true, a.tailX = 14, a.tailY = 8;
         break;
     }
     case 3: { // bird, facing out
@@ -628,10 +633,12 @@ Anchors drawBody(Canvas& c, const Genes& g) {
 void drawPattern(Canvas& c, const Genes& g, Rng& rng) {
     switch (g.pattern) {
     case 1: // belly patch
-        c.paintBody([](int x, int y) {
-            const float dx = (float(x) + 0.5f - 8.0f) / 2.6f, dy = (float(y) + 0.5f - 11.0f) / 2.4f;
-            return dx * dx + dy * dy <= 1.0f;
-        }, SECOND);
+        c.paintBody(
+            [](int x, int y) {
+                const float dx = (float(x) + 0.5f - 8.0f) / 2.6f, dy = (float(y) + 0.5f - 11.0f) / 2.4f;
+                return dx * dx + dy * dy <= 1.0f;
+            },
+            SECOND);
         break;
     case 2: { // spots
         for (int i = 0; i < 4; ++i) {
@@ -647,8 +654,7 @@ void drawPattern(Canvas& c, const Genes& g, Rng& rng) {
     case 4: // lower half another colour
         c.paintBody([](int, int y) { return y >= 11; }, SECOND);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -686,8 +692,7 @@ void drawHeadgear(Canvas& c, const Genes& g, const Anchors& a) {
         c.ellipse(cx - 1.5f, top - 2.5f, 1.6f, 0.9f, ACCENT);
         c.ellipse(cx + 1.5f, top - 2.5f, 1.6f, 0.9f, ACCENT);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -707,8 +712,7 @@ void drawTail(Canvas& c, const Genes& g, const Anchors& a) {
     case 3: // puff
         c.ellipse(float(x) + 1.5f, float(y) - 0.5f, 1.6f, 1.6f, SECOND);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -761,8 +765,7 @@ void drawFace(Canvas& c, const Genes& g, const Anchors& a) {
         c.set(ex - 1, my, MOUTH);
         c.set(ex, my, MOUTH);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -810,21 +813,15 @@ void drawCreature(quor::Sprite& sheet, int id, const std::pair<int, int>& shapeC
             const bool lit = c.at(x - 1, y) == EMPTY || c.at(x, y - 1) == EMPTY;
             const bool shaded = c.at(x + 1, y) == EMPTY || c.at(x, y + 1) == EMPTY;
             switch (part) {
-            case BODY:
-                p = shaded ? scaled(body, 0.72f) : lit ? mixed(body, Pixel(255, 255, 255), 0.3f) : body;
-                break;
-            case SECOND:
-                p = shaded ? scaled(second, 0.8f) : second;
-                break;
-            case ACCENT:
-                p = shaded ? scaled(accent, 0.75f) : accent;
-                break;
+            case BODY: p = shaded ? scaled(body, 0.72f) : lit ? mixed(body, Pixel(255, 255, 255), 0.3f) : body; break;
+            case SECOND: p = shaded ? scaled(second, 0.8f) : second; break;
+            case ACCENT: p = shaded ? scaled(accent, 0.75f) : accent; break;
             case EYE_WHITE: p = Pixel(250, 250, 250); break;
             case DARK: p = Pixel(24, 20, 30); break;
             case MOUTH: p = Pixel(170, 40, 56); break;
             default: {
-                const bool touches = c.at(x - 1, y) != EMPTY || c.at(x + 1, y) != EMPTY ||
-                                     c.at(x, y - 1) != EMPTY || c.at(x, y + 1) != EMPTY;
+                const bool touches = c.at(x - 1, y) != EMPTY || c.at(x + 1, y) != EMPTY || c.at(x, y - 1) != EMPTY ||
+                                     c.at(x, y + 1) != EMPTY;
                 if (touches) p = outline;
                 break;
             }
@@ -850,7 +847,8 @@ bool contactSheet(quor::Lumenforge& engine, quor::Sprite& sheet, int cellsX, int
             for (int y = 0; y < kCell * scale; y += scale)
                 for (int x = 0; x < kCell * scale; x += scale)
                     engine.FillRect(x0 + x, y0 + y, scale, scale,
-                                    ((x / scale) / 2 + (y / scale) / 2) % 2 ? Pixel(150, 150, 158) : Pixel(186, 186, 194));
+                                    ((x / scale) / 2 + (y / scale) / 2) % 2 ? Pixel(150, 150, 158)
+                                                                            : Pixel(186, 186, 194));
             engine.SetPixelMode(Pixel::MASK);
             engine.DrawPartialSprite(x0, y0, &sheet, cx * kCell, cy * kCell, kCell, kCell, uint32_t(scale),
                                      quor::Sprite::NONE);

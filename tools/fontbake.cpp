@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < count; ++i) {
         const char32_t cp = first + char32_t(i);
         // Code points the font lacks stay empty rather than showing its missing glyph.
-        if (font.HasGlyph(cp)) engine.DrawString((i % columns) * cellW, (i / columns) * cellH, Utf8(cp), quor::WHITE, 1, &font);
+        if (font.HasGlyph(cp))
+            engine.DrawString((i % columns) * cellW, (i / columns) * cellH, Utf8(cp), quor::WHITE, 1, &font);
     }
     engine.SetDrawTarget(nullptr);
     if (sheet.SaveToFile(argv[5]) != quor::OK) {

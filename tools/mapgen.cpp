@@ -33,7 +33,7 @@ uint32_t Next() {
 }
 
 Pixel Hue(int i, uint8_t a = 255) {
-    static const Pixel base[] = {{200, 60, 50}, {60, 170, 70}, {50, 90, 200}, {210, 190, 40},
+    static const Pixel base[] = {{200, 60, 50},  {60, 170, 70},  {50, 90, 200},  {210, 190, 40},
                                  {170, 70, 190}, {40, 180, 180}, {230, 130, 40}, {120, 120, 120}};
     const Pixel b = base[i % 8];
     const int shade = 30 * (i / 8 % 4);
@@ -51,10 +51,14 @@ void DrawTile(Sprite& s, int x0, int y0, int index, int w = 16, int h = 16, uint
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             Pixel p = ground;
-            if (x < 4 && y < 4) p = ink;
-            else if (y == 1 && x < w - 3) p = dark;
-            else if (x == y * w / h && x > 4) p = dark;
-            else if (y == h - 3 && x >= 2 && x < 2 + 2 * (index % 6) && x % 2 == 0) p = ink;
+            if (x < 4 && y < 4)
+                p = ink;
+            else if (y == 1 && x < w - 3)
+                p = dark;
+            else if (x == y * w / h && x > 4)
+                p = dark;
+            else if (y == h - 3 && x >= 2 && x < 2 + 2 * (index % 6) && x % 2 == 0)
+                p = ink;
             if (x >= w - 3 && y >= h - 3) p = quor::BLANK;
             s.SetPixel(x0 + x, y0 + y, p);
         }
@@ -228,12 +232,14 @@ std::string Map(const std::string& tilesets, const std::string& layers, const st
 }
 
 const std::string kTilesetA = " <tileset firstgid=\"1\" source=\"tiles_a.tsx\"/>\n";
-const std::string kTilesetB = R"( <tileset firstgid="33" name="b" tilewidth="16" tileheight="16" spacing="1" margin="2" tilecount="16" columns="4">
+const std::string kTilesetB =
+    R"( <tileset firstgid="33" name="b" tilewidth="16" tileheight="16" spacing="1" margin="2" tilecount="16" columns="4">
   <image source="tiles_b.png" width="71" height="71"/>
  </tileset>
 )";
 const std::string kTilesetC = " <tileset firstgid=\"49\" source=\"tiles_c.tsx\"/>\n";
-const std::string kTilesetT = R"( <tileset firstgid="52" name="t" tilewidth="16" tileheight="16" tilecount="5" columns="5">
+const std::string kTilesetT =
+    R"( <tileset firstgid="52" name="t" tilewidth="16" tileheight="16" tilecount="5" columns="5">
   <image source="tiles_t.png" width="80" height="16"/>
  </tileset>
 )";
@@ -244,15 +250,15 @@ uint32_t Sparse(int, int) { return Next() % 3 == 0 ? 1 + Next() % 32 : 0; }
 void MakeMaps() {
     seed = 1;
     const Cells ground = Fill(Ground), deco = Fill(Sparse);
-    for (const char* enc : {"csv", "base64", "zlib", "gzip"})
-    {
+    for (const char* enc : {"csv", "base64", "zlib", "gzip"}) {
         std::string layers = Layer("ground", ground, "", enc);
         layers += Layer("deco", deco, "", enc);
         Write(std::string("layers_") + enc + ".tmx", Map(kTilesetA, layers));
     }
 
     // Every combination of the three flip bits, on every tile.
-    const Cells flips = Fill([](int x, int y) { return uint32_t(1 + (x + y * W) % 32) | uint32_t((x + 3 * y) % 8) << 29; });
+    const Cells flips =
+        Fill([](int x, int y) { return uint32_t(1 + (x + y * W) % 32) | uint32_t((x + 3 * y) % 8) << 29; });
     Write("flips.tmx", Map(kTilesetA, Layer("flipped", flips)));
 
     // Four tilesets: external, embedded with margin and spacing, an image per
@@ -267,8 +273,9 @@ void MakeMaps() {
     several += Layer("tall", tall);
     Write("tilesets.tmx", Map(kTilesetA + kTilesetB + kTilesetC, several));
     Write("margin_spacing.tmx", Map(kTilesetB, Layer("b", Fill([](int x, int y) {
-                                                     return uint32_t(33 + (x + y * W) % 16) | uint32_t((x + y) % 8) << 29;
-                                                 }))));
+                                                         return uint32_t(33 + (x + y * W) % 16) | uint32_t((x + y) % 8)
+                                                                                                      << 29;
+                                                     }))));
 
     // Hidden layers, inside and outside groups. Each piece is its own
     // statement: the order of the random draws is fixed.
@@ -302,8 +309,7 @@ void MakeMaps() {
     Write("anim.tmx", Map(kTilesetA, animated));
 
     // Objects and properties, for the game to read.
-    Write("objects.tmx",
-          Map(kTilesetA, Layer("ground", ground, "", "csv", R"(  <properties>
+    Write("objects.tmx", Map(kTilesetA, Layer("ground", ground, "", "csv", R"(  <properties>
    <property name="music" value="forest"/>
   </properties>
 )") + R"( <objectgroup id="9" name="things">
@@ -326,7 +332,7 @@ void MakeMaps() {
   </object>
  </objectgroup>
 )",
-              R"( <properties>
+                             R"( <properties>
   <property name="title" value="Test meadow"/>
   <property name="level" type="int" value="3"/>
   <property name="dark" type="bool" value="false"/>

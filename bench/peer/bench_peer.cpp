@@ -140,8 +140,7 @@ struct Sdl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool Open(benchmark::State& state) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0 ||
-            (window = SDL_CreateWindow("peer", 30, 30, 1024, 960, 0)) == nullptr ||
+        if (SDL_Init(SDL_INIT_VIDEO) != 0 || (window = SDL_CreateWindow("peer", 30, 30, 1024, 960, 0)) == nullptr ||
             (renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) == nullptr) {
             state.SkipWithError(SDL_GetError());
             return false;
@@ -159,8 +158,7 @@ struct Sdl {
     }
     void Pump() {
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-        }
+        while (SDL_PollEvent(&ev)) {}
     }
 };
 
@@ -242,8 +240,7 @@ void BM_Decals(benchmark::State& state) {
     }
     Sdl sdl;
     if (!sdl.Open(state)) return;
-    SDL_Texture* sheet =
-        SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 128, 128);
+    SDL_Texture* sheet = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 128, 128);
     {
         std::vector<uint32_t> px(128 * 128);
         for (int y = 0; y < 128; ++y)

@@ -12,7 +12,7 @@ struct Base {
     virtual int First();
     virtual int Second();
 };
-static_assert(sizeof(int (Base::*)()) == sizeof(mp::Words), "two words");
+static_assert(sizeof(int(Base::*)()) == sizeof(mp::Words), "two words");
 
 // Entries: the two destructors, First at 16, Second at 24.
 static_assert(mp::VirtualEntryOffset({24, 1}) == 24, "virtual, no adjustment");

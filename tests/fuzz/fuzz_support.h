@@ -42,12 +42,12 @@ private:
 };
 
 // A finding: libFuzzer reports the input that led here.
-#define LF_FUZZ_CHECK(cond)                                                                                 \
-    do {                                                                                                    \
-        if (!(cond)) {                                                                                      \
-            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__);                 \
-            std::abort();                                                                                   \
-        }                                                                                                   \
+#define LF_FUZZ_CHECK(cond)                                                                \
+    do {                                                                                   \
+        if (!(cond)) {                                                                     \
+            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
+            std::abort();                                                                  \
+        }                                                                                  \
     } while (0)
 
 } // namespace lffuzz

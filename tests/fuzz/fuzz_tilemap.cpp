@@ -24,11 +24,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine = new Engine();
     target = new quor::Sprite(64, 48);
     engine->SetDrawTarget(target);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fuzz_tilemap_" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("fuzz_tilemap_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     for (const auto& f : std::filesystem::directory_iterator(LF_TILEMAP_DATA))
         if (f.path().extension() != ".tmx")
-            std::filesystem::copy_file(f.path(), dir / f.path().filename(), std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(f.path(), dir / f.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
     mapPath = (dir / "map").string();
     return 0;
 }

@@ -28,9 +28,8 @@ public:
         const quor::vi2d fit[4] = {GetWindowSize(), vViewportPos, vViewportSize, GetScreenPixelSize()};
         if (fit[0] != vLast[0] || fit[1] != vLast[1] || fit[2] != vLast[2] || fit[3] != vLast[3]) {
             for (int i = 0; i < 4; ++i) vLast[i] = fit[i];
-            std::cout << "window " << fit[0].x << ' ' << fit[0].y << " viewport " << fit[1].x << ' ' << fit[1].y
-                      << ' ' << fit[2].x << ' ' << fit[2].y << " pixel " << fit[3].x << ' ' << fit[3].y
-                      << std::endl;
+            std::cout << "window " << fit[0].x << ' ' << fit[0].y << " viewport " << fit[1].x << ' ' << fit[1].y << ' '
+                      << fit[2].x << ' ' << fit[2].y << " pixel " << fit[3].x << ' ' << fit[3].y << std::endl;
         }
         if (GetMousePos() != vLastMouse) {
             vLastMouse = GetMousePos();

@@ -32,8 +32,9 @@ public:
         sprite.Create(16, 16, false, true);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
-                sprite.Sprite()->SetPixel(x, y, Pixel(uint8_t(x * 16), uint8_t(y * 16), uint8_t(255 - x * 8),
-                                                      uint8_t(x < 2 ? 0 : (y < 8 ? 255 : 60 + y * 10))));
+                sprite.Sprite()->SetPixel(x, y,
+                                          Pixel(uint8_t(x * 16), uint8_t(y * 16), uint8_t(255 - x * 8),
+                                                uint8_t(x < 2 ? 0 : (y < 8 ? 255 : 60 + y * 10))));
         sprite.Decal()->Update();
         // The same picture sampled bilinearly, clamped and repeating.
         for (int i = 0; i < 2; ++i) {
@@ -147,13 +148,20 @@ private:
                          std::vector<Pixel>{quor::RED, quor::GREEN, quor::BLUE, Pixel(255, 255, 255, 64)});
         DrawPolygonDecal(d, {{2.0f, 68.0f}, {10.0f, 96.0f}, {40.0f, 90.0f}, {36.0f, 70.0f}}, {1.0f, 2.5f, 1.5f, 0.7f},
                          {{0.0f, 0.0f}, {0.0f, 2.5f}, {1.5f, 1.5f}, {0.7f, 0.0f}},
-                         std::vector<Pixel>{quor::WHITE, quor::YELLOW, quor::CYAN, quor::MAGENTA}, Pixel(255, 200, 200));
+                         std::vector<Pixel>{quor::WHITE, quor::YELLOW, quor::CYAN, quor::MAGENTA},
+                         Pixel(255, 200, 200));
         SetDecalStructure(DecalStructure::STRIP);
         DrawPolygonDecal(d, {{44.0f, 70.0f}, {44.0f, 94.0f}, {60.0f, 68.0f}, {62.0f, 96.0f}, {80.0f, 72.0f}},
                          {{0, 0}, {0, 1}, {0.5f, 0}, {0.5f, 1}, {1, 0}}, Pixel(200, 255, 200));
         SetDecalStructure(DecalStructure::LIST);
-        DrawPolygonDecal(nullptr, {{84.0f, 70.0f}, {84.0f, 90.0f}, {100.0f, 80.0f}, {104.0f, 70.0f},
-                                   {124.0f, 70.0f}, {112.0f, 94.0f}, {90.0f, 95.0f}},
+        DrawPolygonDecal(nullptr,
+                         {{84.0f, 70.0f},
+                          {84.0f, 90.0f},
+                          {100.0f, 80.0f},
+                          {104.0f, 70.0f},
+                          {124.0f, 70.0f},
+                          {112.0f, 94.0f},
+                          {90.0f, 95.0f}},
                          {{0, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 0}}, Pixel(255, 160, 0, 190));
         SetDecalStructure(DecalStructure::FAN);
         DrawLineDecal({2.0f, 100.0f}, {125.0f, 117.0f}, quor::YELLOW);
@@ -179,8 +187,8 @@ private:
             DrawRotatedDecal({x + 9.0f, 40.0f}, d, 0.3f * float(i), {8.0f, 8.0f}, {1.0f, 1.0f},
                              Pixel(255, 200, 100, 160));
             DrawDecal({x + 1.0f, 72.0f}, d, {1.0f, 1.0f}, Pixel(255, 255, 255, 200));
-            DrawPolygonDecal(nullptr, {{x, 95.0f}, {x, 117.0f}, {x + 18.0f, 117.0f}},
-                             {{0, 0}, {0, 1}, {1, 1}}, std::vector<Pixel>{quor::RED, quor::GREEN, quor::BLUE});
+            DrawPolygonDecal(nullptr, {{x, 95.0f}, {x, 117.0f}, {x + 18.0f, 117.0f}}, {{0, 0}, {0, 1}, {1, 1}},
+                             std::vector<Pixel>{quor::RED, quor::GREEN, quor::BLUE});
             SetDecalMode(DecalMode::NORMAL);
         }
     }
@@ -276,11 +284,9 @@ private:
 };
 
 const std::vector<Scenes::Scene> Scenes::kScenes = {
-    {"layers", &Scenes::Layers},   {"custom", &Scenes::Custom},
-    {"decals", &Scenes::Decals},   {"modes", &Scenes::Modes},
-    {"depth", &Scenes::Depth},     {"higher_layers", &Scenes::HigherLayers},
-    {"text", &Scenes::Text},       {"filtered", &Scenes::Filtered},
-    {"letterbox", &Scenes::Letterbox},
+    {"layers", &Scenes::Layers}, {"custom", &Scenes::Custom},     {"decals", &Scenes::Decals},
+    {"modes", &Scenes::Modes},   {"depth", &Scenes::Depth},       {"higher_layers", &Scenes::HigherLayers},
+    {"text", &Scenes::Text},     {"filtered", &Scenes::Filtered}, {"letterbox", &Scenes::Letterbox},
 };
 
 } // namespace

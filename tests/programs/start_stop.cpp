@@ -79,8 +79,7 @@ int main(int argc, char** argv) {
     }
     const int cycles = std::atoi(argv[2]);
     const Levels before = Measure();
-    std::cout << "before threads " << before.threads << " fds " << before.fds << " sockets " << before.sockets
-              << '\n';
+    std::cout << "before threads " << before.threads << " fds " << before.fds << " sockets " << before.sockets << '\n';
     Levels first;
     bool ok = true;
     for (int i = 1; i <= cycles; ++i) {

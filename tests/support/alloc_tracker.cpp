@@ -12,8 +12,7 @@ std::atomic<size_t> largest{0};
 
 void* operator new(std::size_t n) {
     size_t seen = largest.load(std::memory_order_relaxed);
-    while (n > seen && !largest.compare_exchange_weak(seen, n, std::memory_order_relaxed)) {
-    }
+    while (n > seen && !largest.compare_exchange_weak(seen, n, std::memory_order_relaxed)) {}
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

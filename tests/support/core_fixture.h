@@ -22,13 +22,15 @@ public:
     using Lumenforge::bConsoleSuspendTime;
     using Lumenforge::bIntegerScaling;
     using Lumenforge::bKeyNewState;
-    using Lumenforge::bMouseNewState;
     using Lumenforge::bManualRender;
+    using Lumenforge::bMouseFocus;
+    using Lumenforge::bMouseNewState;
     using Lumenforge::bResizePending;
     using Lumenforge::bScreenFollowsWindow;
     using Lumenforge::bTextureTransferSuspended;
     using Lumenforge::fElapsedTime;
     using Lumenforge::fFpsTimer;
+    using Lumenforge::input;
     using Lumenforge::nDecalMode;
     using Lumenforge::nDecalStructure;
     using Lumenforge::nFrameCount;
@@ -41,8 +43,6 @@ public:
     using Lumenforge::vPixelNdc;
     using Lumenforge::vViewportPos;
     using Lumenforge::vViewportSize;
-    using Lumenforge::bMouseFocus;
-    using Lumenforge::input;
 
     // Unset hooks keep the engine running.
     std::function<bool()> onCreate;

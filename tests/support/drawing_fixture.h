@@ -26,8 +26,8 @@ struct Plot {
 };
 
 inline std::ostream& operator<<(std::ostream& os, const Plot& d) {
-    return os << "(" << d.x << "," << d.y << " rgba " << int(d.p.r) << "," << int(d.p.g) << "," << int(d.p.b)
-              << "," << int(d.p.a) << ")";
+    return os << "(" << d.x << "," << d.y << " rgba " << int(d.p.r) << "," << int(d.p.g) << "," << int(d.p.b) << ","
+              << int(d.p.a) << ")";
 }
 
 using XY = std::pair<int32_t, int32_t>;

@@ -45,7 +45,8 @@ public:
                                     const quor::v_2d<int>& size) override {
         // Like the real platform: the device first, then the viewport.
         if (createGraphicsResult == quor::OK && quor::renderer) {
-            if (quor::renderer->CreateDevice({}, bFullScreen, bVSync) != quor::OK) return Log("CreateGraphics", quor::FAIL);
+            if (quor::renderer->CreateDevice({}, bFullScreen, bVSync) != quor::OK)
+                return Log("CreateGraphics", quor::FAIL);
             quor::renderer->UpdateViewport(pos, size);
         }
         return Log("CreateGraphics", createGraphicsResult);

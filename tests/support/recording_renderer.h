@@ -51,9 +51,7 @@ public:
     }
     void DisplayFrame() override { Record("DisplayFrame"); }
     void PrepareDrawing() override { Record("PrepareDrawing"); }
-    void SetDecalMode(const quor::DecalMode& mode) override {
-        Record("SetDecalMode " + std::to_string(int(mode)));
-    }
+    void SetDecalMode(const quor::DecalMode& mode) override { Record("SetDecalMode " + std::to_string(int(mode))); }
     void DrawLayerQuad(const quor::v_2d<float>&, const quor::v_2d<float>&, const quor::Pixel) override {
         Record("DrawLayerQuad " + std::to_string(boundTexture));
     }
@@ -79,8 +77,8 @@ public:
     quor::ResultCode readFrameResult = quor::OK;
     quor::Pixel readFramePixel = quor::MAGENTA;
     quor::ResultCode ReadFrame(const quor::v_2d<int>& pos, const quor::v_2d<int>& size, quor::Sprite* spr) override {
-        Record("ReadFrame " + std::to_string(pos.x) + " " + std::to_string(pos.y) + " " + std::to_string(size.x) +
-               " " + std::to_string(size.y));
+        Record("ReadFrame " + std::to_string(pos.x) + " " + std::to_string(pos.y) + " " + std::to_string(size.x) + " " +
+               std::to_string(size.y));
         if (readFrameResult != quor::OK) return readFrameResult;
         spr->SetSize(size.x, size.y);
         for (auto& p : spr->pixels) p = readFramePixel;
@@ -99,12 +97,10 @@ public:
     void UpdateViewport(const quor::v_2d<int>& pos, const quor::v_2d<int>& size) override {
         viewportPos = pos;
         viewportSize = size;
-        Record("UpdateViewport " + std::to_string(pos.x) + " " + std::to_string(pos.y) + " " +
-                        std::to_string(size.x) + " " + std::to_string(size.y));
+        Record("UpdateViewport " + std::to_string(pos.x) + " " + std::to_string(pos.y) + " " + std::to_string(size.x) +
+               " " + std::to_string(size.y));
     }
-    void ClearBuffer(quor::Pixel, bool bDepth) override {
-        Record(bDepth ? "ClearBuffer depth" : "ClearBuffer");
-    }
+    void ClearBuffer(quor::Pixel, bool bDepth) override { Record(bDepth ? "ClearBuffer depth" : "ClearBuffer"); }
 
     void Record(std::string call) {
         if (journal) journal->Add(call);

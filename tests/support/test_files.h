@@ -35,8 +35,7 @@ protected:
 
     void SetUp() override {
         static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() /
-              ("lf_res_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        dir = fs::temp_directory_path() / ("lf_res_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -68,8 +67,8 @@ struct PngSpec {
     int bitDepth = 8;
     bool interlaced = false;
     std::vector<png_color> palette;
-    Bytes trnsAlpha;              // palette alpha table
-    png_color_16 trnsColour{};    // grey or RGB colour key
+    Bytes trnsAlpha;           // palette alpha table
+    png_color_16 trnsColour{}; // grey or RGB colour key
     bool hasTrnsColour = false;
     std::vector<Bytes> rows;
 };
@@ -88,8 +87,7 @@ inline bool WritePng(const std::string& path, const PngSpec& s) {
                      s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);
         if (!s.palette.empty()) png_set_PLTE(png, info, s.palette.data(), int(s.palette.size()));
-        if (!s.trnsAlpha.empty())
-            png_set_tRNS(png, info, s.trnsAlpha.data(), int(s.trnsAlpha.size()), nullptr);
+        if (!s.trnsAlpha.empty()) png_set_tRNS(png, info, s.trnsAlpha.data(), int(s.trnsAlpha.size()), nullptr);
         if (s.hasTrnsColour) png_set_tRNS(png, info, nullptr, 0, &s.trnsColour);
         png_write_info(png, info);
         png_write_image(png, rows.data());

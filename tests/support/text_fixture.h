@@ -17,6 +17,7 @@ namespace lftest {
 
 class TextEngine : public quor::Lumenforge {
 public:
+    using quor::Lumenforge::bConsoleSuspendTime;
     using quor::Lumenforge::Draw;
     using quor::Lumenforge::fontRenderable;
     using quor::Lumenforge::keyboardState;
@@ -24,7 +25,6 @@ public:
     using quor::Lumenforge::nDecalMode;
     using quor::Lumenforge::nDecalStructure;
     using quor::Lumenforge::nPixelMode;
-    using quor::Lumenforge::bConsoleSuspendTime;
     using quor::Lumenforge::nTextEntryCursor;
     using quor::Lumenforge::pSavedStdOutBuffer;
     using quor::Lumenforge::ssConsoleOutput;

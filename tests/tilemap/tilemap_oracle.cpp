@@ -38,9 +38,12 @@ int main(int argc, char** argv) {
     int tolerance = 0;
     for (int i = 3; i < argc; i++) {
         const std::string a = argv[i];
-        if (a == "--save" && i + 1 < argc) save = argv[++i];
-        else if (a == "--tolerance" && i + 1 < argc) tolerance = std::atoi(argv[++i]);
-        else advance = std::atof(argv[i]);
+        if (a == "--save" && i + 1 < argc)
+            save = argv[++i];
+        else if (a == "--tolerance" && i + 1 < argc)
+            tolerance = std::atoi(argv[++i]);
+        else
+            advance = std::atof(argv[i]);
     }
     Canvas engine; // installs the image loader
     quor::TileMap map;
@@ -81,7 +84,8 @@ int main(int argc, char** argv) {
             const quor::Pixel a = ours.GetPixel(x, y), b = reference.GetPixel(x, y);
             // Fully transparent pixels are equal whatever colour they carry.
             if (a == b || (a.a == 0 && b.a == 0)) continue;
-            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            const int d =
+                std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
             largest = std::max(largest, d);
             if (d <= tolerance) continue;
             if (differ++ < 5)

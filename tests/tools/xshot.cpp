@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
         XCloseDisplay(display);
         return 1;
     }
-    XImage* image = XGetImage(display, window, 0, 0, unsigned(attribs.width), unsigned(attribs.height), AllPlanes,
-                              ZPixmap);
+    XImage* image =
+        XGetImage(display, window, 0, 0, unsigned(attribs.width), unsigned(attribs.height), AllPlanes, ZPixmap);
     XSync(display, False);
     if (image == nullptr || XErrorSeen) {
         std::fprintf(stderr, "xshot: cannot read window 0x%lx (is it mapped?)\n", window);

@@ -105,7 +105,8 @@ public:
     /// PNG), with Sprite() and Decal() then null; compare with `!= quor::OK`.
     /// GetLastFileError() says why. Before Start the decal gets its texture
     /// when the device comes up; after, on the engine thread only.
-    [[nodiscard]] ResultCode Load(const std::string& sFile, ResourcePack* pack = nullptr, bool filter = false, bool clamp = true);
+    [[nodiscard]] ResultCode Load(const std::string& sFile, ResourcePack* pack = nullptr, bool filter = false,
+                                  bool clamp = true);
 
     /// The decal, or null; still owned by the renderable.
     quor::Decal* Decal() const { return pDecal.get(); }

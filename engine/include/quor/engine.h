@@ -147,8 +147,8 @@ public:
     /// Start, on the starting thread. FAIL when a size is zero or negative; do not
     /// call Start then.
     [[nodiscard]] ResultCode Construct(int32_t screen_w, int32_t screen_h, int32_t pixel_w, int32_t pixel_h,
-                         bool full_screen = false, bool vsync = false, bool integer_scaling = false,
-                         bool screen_follows_window = false);
+                                       bool full_screen = false, bool vsync = false, bool integer_scaling = false,
+                                       bool screen_follows_window = false);
     /// Opens the window, runs the engine thread (OnUserCreate, then frames until
     /// something stops the engine) and returns when it has stopped and the window
     /// is gone; call it from the thread that called Construct. OK after a normal
@@ -402,8 +402,8 @@ public:
                            uint32_t scale = 1, uint8_t flip = Sprite::NONE);
     /// Draws the size part of a sprite from sourcepos with its top-left at pos;
     /// see the integer form.
-    void DrawPartialSprite(const v_2d<int>& pos, Sprite* sprite, const v_2d<int>& sourcepos,
-                           const v_2d<int>& size, uint32_t scale = 1, uint8_t flip = Sprite::NONE);
+    void DrawPartialSprite(const v_2d<int>& pos, Sprite* sprite, const v_2d<int>& sourcepos, const v_2d<int>& size,
+                           uint32_t scale = 1, uint8_t flip = Sprite::NONE);
 
     // ---- Tile maps (quor/tilemap.h) ----
     /// Draws every visible tile layer of map, bottom first, into the draw
@@ -453,8 +453,8 @@ public:
                           const Pixel& tint = WHITE);
     /// Queues the source_size part of a decal from source_pos (sprite pixels)
     /// stretched to size (screen pixels) at pos; no snapping.
-    void DrawPartialDecal(const v_2d<float>& pos, const v_2d<float>& size, Decal* decal,
-                          const v_2d<float>& source_pos, const v_2d<float>& source_size, const Pixel& tint = WHITE);
+    void DrawPartialDecal(const v_2d<float>& pos, const v_2d<float>& size, Decal* decal, const v_2d<float>& source_pos,
+                          const v_2d<float>& source_size, const Pixel& tint = WHITE);
     /// Queues a polygon of elements vertices: positions in screen pixels,
     /// texture coordinates 0 to 1, one colour each; joined as the decal structure
     /// says. decal may be null for plain colours. Each array needs elements entries.
@@ -487,20 +487,19 @@ public:
     void FillRectDecal(const v_2d<float>& pos, const v_2d<float>& size, const Pixel col = WHITE);
     /// Queues a filled rectangle with a colour per corner (top-left,
     /// bottom-left, bottom-right, top-right), blended across.
-    void GradientFillRectDecal(const v_2d<float>& pos, const v_2d<float>& size, const Pixel colTL,
-                               const Pixel colBL, const Pixel colBR, const Pixel colTR);
+    void GradientFillRectDecal(const v_2d<float>& pos, const v_2d<float>& size, const Pixel colTL, const Pixel colBL,
+                               const Pixel colBR, const Pixel colTR);
     /// Queues a filled triangle.
     void FillTriangleDecal(const v_2d<float>& p0, const v_2d<float>& p1, const v_2d<float>& p2,
                            const Pixel col = WHITE);
     /// Queues a filled triangle with a colour per vertex, blended across.
-    void GradientTriangleDecal(const v_2d<float>& p0, const v_2d<float>& p1, const v_2d<float>& p2,
-                               const Pixel c0, const Pixel c1, const Pixel c2);
+    void GradientTriangleDecal(const v_2d<float>& p0, const v_2d<float>& p1, const v_2d<float>& p2, const Pixel c0,
+                               const Pixel c1, const Pixel c2);
     /// Queues a whole decal turned by fAngle radians (clockwise on screen)
     /// about center (sprite pixels), which lands on pos; scaled and tinted. The
     /// decal must mirror a sprite.
-    void DrawRotatedDecal(const v_2d<float>& pos, Decal* decal, float fAngle,
-                          const v_2d<float>& center = {0.0f, 0.0f}, const v_2d<float>& scale = {1.0f, 1.0f},
-                          const Pixel& tint = WHITE);
+    void DrawRotatedDecal(const v_2d<float>& pos, Decal* decal, float fAngle, const v_2d<float>& center = {0.0f, 0.0f},
+                          const v_2d<float>& scale = {1.0f, 1.0f}, const Pixel& tint = WHITE);
     /// Queues the source_size part of a decal from source_pos, turned by fAngle
     /// radians about center (pixels of the part), which lands on pos.
     void DrawPartialRotatedDecal(const v_2d<float>& pos, Decal* decal, float fAngle, const v_2d<float>& center,

@@ -22,7 +22,8 @@ public:
     /// NO_FILE when the file cannot be opened (disk only); FAIL when it is not
     /// a readable PNG, is too large or not in the pack. On failure the sprite
     /// is 0 x 0 and GetLastFileError() says why.
-    [[nodiscard]] virtual ResultCode LoadImageResource(Sprite* spr, const std::string& sImageFile, ResourcePack* pack) = 0;
+    [[nodiscard]] virtual ResultCode LoadImageResource(Sprite* spr, const std::string& sImageFile,
+                                                       ResourcePack* pack) = 0;
     /// Writes spr to a PNG file (8-bit RGBA). FAIL for a null or empty sprite,
     /// or when the file cannot be written, with GetLastFileError() saying why;
     /// a failed write leaves no partial file.

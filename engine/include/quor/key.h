@@ -12,103 +12,103 @@ namespace quor {
 /// them qualified. Keys the window system reports but this table lacks (media keys, for
 /// one) all report as NONE.
 enum Key : int32_t {
-    NONE = 0, ///< No key; also every key the table does not know.
-    A, ///< Letter key A.
-    B, ///< Letter key B.
-    C, ///< Letter key C.
-    D, ///< Letter key D.
-    E, ///< Letter key E.
-    F, ///< Letter key F.
-    G, ///< Letter key G.
-    H, ///< Letter key H.
-    I, ///< Letter key I.
-    J, ///< Letter key J.
-    K, ///< Letter key K.
-    L, ///< Letter key L.
-    M, ///< Letter key M.
-    N, ///< Letter key N.
-    O, ///< Letter key O.
-    P, ///< Letter key P.
-    Q, ///< Letter key Q.
-    R, ///< Letter key R.
-    S, ///< Letter key S.
-    T, ///< Letter key T.
-    U, ///< Letter key U.
-    V, ///< Letter key V.
-    W, ///< Letter key W.
-    X, ///< Letter key X.
-    Y, ///< Letter key Y.
-    Z, ///< Letter key Z.
-    K0, ///< Digit 0 of the main keyboard (not the keypad).
-    K1, ///< Digit 1 of the main keyboard (not the keypad).
-    K2, ///< Digit 2 of the main keyboard (not the keypad).
-    K3, ///< Digit 3 of the main keyboard (not the keypad).
-    K4, ///< Digit 4 of the main keyboard (not the keypad).
-    K5, ///< Digit 5 of the main keyboard (not the keypad).
-    K6, ///< Digit 6 of the main keyboard (not the keypad).
-    K7, ///< Digit 7 of the main keyboard (not the keypad).
-    K8, ///< Digit 8 of the main keyboard (not the keypad).
-    K9, ///< Digit 9 of the main keyboard (not the keypad).
-    F1, ///< Function key F1.
-    F2, ///< Function key F2.
-    F3, ///< Function key F3.
-    F4, ///< Function key F4.
-    F5, ///< Function key F5.
-    F6, ///< Function key F6.
-    F7, ///< Function key F7.
-    F8, ///< Function key F8.
-    F9, ///< Function key F9.
-    F10, ///< Function key F10.
-    F11, ///< Function key F11.
-    F12, ///< Function key F12.
-    UP, ///< Cursor up.
-    DOWN, ///< Cursor down.
-    LEFT, ///< Cursor left.
-    RIGHT, ///< Cursor right.
-    SPACE, ///< Space bar.
-    TAB, ///< Tab.
-    SHIFT, ///< Either Shift key.
-    CTRL, ///< Either Control key.
-    INS, ///< Insert.
-    DEL, ///< Delete.
-    HOME, ///< Home.
-    END, ///< End.
-    PGUP, ///< Page Up.
-    PGDN, ///< Page Down.
-    BACK, ///< Backspace.
-    ESCAPE, ///< Escape.
-    RETURN, ///< Never reported on Linux: Return arrives as ENTER. Kept for its value.
-    ENTER, ///< Return, keypad Enter and Linefeed.
-    PAUSE, ///< Pause.
-    SCROLL, ///< Scroll Lock.
-    NP0, ///< Keypad 0.
-    NP1, ///< Keypad 1.
-    NP2, ///< Keypad 2.
-    NP3, ///< Keypad 3.
-    NP4, ///< Keypad 4.
-    NP5, ///< Keypad 5.
-    NP6, ///< Keypad 6.
-    NP7, ///< Keypad 7.
-    NP8, ///< Keypad 8.
-    NP9, ///< Keypad 9.
-    NP_MUL, ///< Keypad *.
-    NP_DIV, ///< Keypad /.
-    NP_ADD, ///< Keypad +.
-    NP_SUB, ///< Keypad -.
-    NP_DECIMAL, ///< Keypad decimal point.
-    PERIOD, ///< Full stop (.).
-    EQUALS, ///< Equals sign (=).
-    COMMA, ///< Comma (,).
-    MINUS, ///< Minus (-).
-    SEMICOLON, ///< Semicolon (;).
-    SLASH, ///< Slash (/).
-    TILDE, ///< Tilde (~); on most layouts reported only together with Shift.
-    LEFT_BRACKET, ///< Left bracket ([).
-    BACKSLASH, ///< Backslash.
+    NONE = 0,      ///< No key; also every key the table does not know.
+    A,             ///< Letter key A.
+    B,             ///< Letter key B.
+    C,             ///< Letter key C.
+    D,             ///< Letter key D.
+    E,             ///< Letter key E.
+    F,             ///< Letter key F.
+    G,             ///< Letter key G.
+    H,             ///< Letter key H.
+    I,             ///< Letter key I.
+    J,             ///< Letter key J.
+    K,             ///< Letter key K.
+    L,             ///< Letter key L.
+    M,             ///< Letter key M.
+    N,             ///< Letter key N.
+    O,             ///< Letter key O.
+    P,             ///< Letter key P.
+    Q,             ///< Letter key Q.
+    R,             ///< Letter key R.
+    S,             ///< Letter key S.
+    T,             ///< Letter key T.
+    U,             ///< Letter key U.
+    V,             ///< Letter key V.
+    W,             ///< Letter key W.
+    X,             ///< Letter key X.
+    Y,             ///< Letter key Y.
+    Z,             ///< Letter key Z.
+    K0,            ///< Digit 0 of the main keyboard (not the keypad).
+    K1,            ///< Digit 1 of the main keyboard (not the keypad).
+    K2,            ///< Digit 2 of the main keyboard (not the keypad).
+    K3,            ///< Digit 3 of the main keyboard (not the keypad).
+    K4,            ///< Digit 4 of the main keyboard (not the keypad).
+    K5,            ///< Digit 5 of the main keyboard (not the keypad).
+    K6,            ///< Digit 6 of the main keyboard (not the keypad).
+    K7,            ///< Digit 7 of the main keyboard (not the keypad).
+    K8,            ///< Digit 8 of the main keyboard (not the keypad).
+    K9,            ///< Digit 9 of the main keyboard (not the keypad).
+    F1,            ///< Function key F1.
+    F2,            ///< Function key F2.
+    F3,            ///< Function key F3.
+    F4,            ///< Function key F4.
+    F5,            ///< Function key F5.
+    F6,            ///< Function key F6.
+    F7,            ///< Function key F7.
+    F8,            ///< Function key F8.
+    F9,            ///< Function key F9.
+    F10,           ///< Function key F10.
+    F11,           ///< Function key F11.
+    F12,           ///< Function key F12.
+    UP,            ///< Cursor up.
+    DOWN,          ///< Cursor down.
+    LEFT,          ///< Cursor left.
+    RIGHT,         ///< Cursor right.
+    SPACE,         ///< Space bar.
+    TAB,           ///< Tab.
+    SHIFT,         ///< Either Shift key.
+    CTRL,          ///< Either Control key.
+    INS,           ///< Insert.
+    DEL,           ///< Delete.
+    HOME,          ///< Home.
+    END,           ///< End.
+    PGUP,          ///< Page Up.
+    PGDN,          ///< Page Down.
+    BACK,          ///< Backspace.
+    ESCAPE,        ///< Escape.
+    RETURN,        ///< Never reported on Linux: Return arrives as ENTER. Kept for its value.
+    ENTER,         ///< Return, keypad Enter and Linefeed.
+    PAUSE,         ///< Pause.
+    SCROLL,        ///< Scroll Lock.
+    NP0,           ///< Keypad 0.
+    NP1,           ///< Keypad 1.
+    NP2,           ///< Keypad 2.
+    NP3,           ///< Keypad 3.
+    NP4,           ///< Keypad 4.
+    NP5,           ///< Keypad 5.
+    NP6,           ///< Keypad 6.
+    NP7,           ///< Keypad 7.
+    NP8,           ///< Keypad 8.
+    NP9,           ///< Keypad 9.
+    NP_MUL,        ///< Keypad *.
+    NP_DIV,        ///< Keypad /.
+    NP_ADD,        ///< Keypad +.
+    NP_SUB,        ///< Keypad -.
+    NP_DECIMAL,    ///< Keypad decimal point.
+    PERIOD,        ///< Full stop (.).
+    EQUALS,        ///< Equals sign (=).
+    COMMA,         ///< Comma (,).
+    MINUS,         ///< Minus (-).
+    SEMICOLON,     ///< Semicolon (;).
+    SLASH,         ///< Slash (/).
+    TILDE,         ///< Tilde (~); on most layouts reported only together with Shift.
+    LEFT_BRACKET,  ///< Left bracket ([).
+    BACKSLASH,     ///< Backslash.
     RIGHT_BRACKET, ///< Right bracket (]).
-    APOSTROPHE, ///< Apostrophe (').
-    HASH, ///< Number sign (#).
-    CAPS_LOCK, ///< Caps Lock; the highest value, 96.
+    APOSTROPHE,    ///< Apostrophe (').
+    HASH,          ///< Number sign (#).
+    CAPS_LOCK,     ///< Caps Lock; the highest value, 96.
 };
 
 static_assert(Key::ESCAPE == 64 && Key::CAPS_LOCK == 96, "key values are part of the interface");

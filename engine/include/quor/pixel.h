@@ -101,30 +101,30 @@ Pixel PixelLerp(const Pixel& p1, const Pixel& p2, float t);
 /// Opaque, except BLANK. Being short and common, they are best written
 /// qualified: `quor::RED`.
 ///@{
-inline constexpr Pixel GREY(192, 192, 192); ///< (192, 192, 192).
-inline constexpr Pixel DARK_GREY(128, 128, 128); ///< (128, 128, 128).
-inline constexpr Pixel VERY_DARK_GREY(64, 64, 64); ///< (64, 64, 64).
-inline constexpr Pixel RED(255, 0, 0); ///< (255, 0, 0).
-inline constexpr Pixel DARK_RED(128, 0, 0); ///< (128, 0, 0).
-inline constexpr Pixel VERY_DARK_RED(64, 0, 0); ///< (64, 0, 0).
-inline constexpr Pixel YELLOW(255, 255, 0); ///< (255, 255, 0).
-inline constexpr Pixel DARK_YELLOW(128, 128, 0); ///< (128, 128, 0).
-inline constexpr Pixel VERY_DARK_YELLOW(64, 64, 0); ///< (64, 64, 0).
-inline constexpr Pixel GREEN(0, 255, 0); ///< (0, 255, 0).
-inline constexpr Pixel DARK_GREEN(0, 128, 0); ///< (0, 128, 0).
-inline constexpr Pixel VERY_DARK_GREEN(0, 64, 0); ///< (0, 64, 0).
-inline constexpr Pixel CYAN(0, 255, 255); ///< (0, 255, 255).
-inline constexpr Pixel DARK_CYAN(0, 128, 128); ///< (0, 128, 128).
-inline constexpr Pixel VERY_DARK_CYAN(0, 64, 64); ///< (0, 64, 64).
-inline constexpr Pixel BLUE(0, 0, 255); ///< (0, 0, 255).
-inline constexpr Pixel DARK_BLUE(0, 0, 128); ///< (0, 0, 128).
-inline constexpr Pixel VERY_DARK_BLUE(0, 0, 64); ///< (0, 0, 64).
-inline constexpr Pixel MAGENTA(255, 0, 255); ///< (255, 0, 255).
-inline constexpr Pixel DARK_MAGENTA(128, 0, 128); ///< (128, 0, 128).
+inline constexpr Pixel GREY(192, 192, 192);          ///< (192, 192, 192).
+inline constexpr Pixel DARK_GREY(128, 128, 128);     ///< (128, 128, 128).
+inline constexpr Pixel VERY_DARK_GREY(64, 64, 64);   ///< (64, 64, 64).
+inline constexpr Pixel RED(255, 0, 0);               ///< (255, 0, 0).
+inline constexpr Pixel DARK_RED(128, 0, 0);          ///< (128, 0, 0).
+inline constexpr Pixel VERY_DARK_RED(64, 0, 0);      ///< (64, 0, 0).
+inline constexpr Pixel YELLOW(255, 255, 0);          ///< (255, 255, 0).
+inline constexpr Pixel DARK_YELLOW(128, 128, 0);     ///< (128, 128, 0).
+inline constexpr Pixel VERY_DARK_YELLOW(64, 64, 0);  ///< (64, 64, 0).
+inline constexpr Pixel GREEN(0, 255, 0);             ///< (0, 255, 0).
+inline constexpr Pixel DARK_GREEN(0, 128, 0);        ///< (0, 128, 0).
+inline constexpr Pixel VERY_DARK_GREEN(0, 64, 0);    ///< (0, 64, 0).
+inline constexpr Pixel CYAN(0, 255, 255);            ///< (0, 255, 255).
+inline constexpr Pixel DARK_CYAN(0, 128, 128);       ///< (0, 128, 128).
+inline constexpr Pixel VERY_DARK_CYAN(0, 64, 64);    ///< (0, 64, 64).
+inline constexpr Pixel BLUE(0, 0, 255);              ///< (0, 0, 255).
+inline constexpr Pixel DARK_BLUE(0, 0, 128);         ///< (0, 0, 128).
+inline constexpr Pixel VERY_DARK_BLUE(0, 0, 64);     ///< (0, 0, 64).
+inline constexpr Pixel MAGENTA(255, 0, 255);         ///< (255, 0, 255).
+inline constexpr Pixel DARK_MAGENTA(128, 0, 128);    ///< (128, 0, 128).
 inline constexpr Pixel VERY_DARK_MAGENTA(64, 0, 64); ///< (64, 0, 64).
-inline constexpr Pixel WHITE(255, 255, 255); ///< (255, 255, 255).
-inline constexpr Pixel BLACK(0, 0, 0); ///< (0, 0, 0).
-inline constexpr Pixel BLANK(0, 0, 0, 0); ///< Fully transparent; what reads outside a sprite give.
+inline constexpr Pixel WHITE(255, 255, 255);         ///< (255, 255, 255).
+inline constexpr Pixel BLACK(0, 0, 0);               ///< (0, 0, 0).
+inline constexpr Pixel BLANK(0, 0, 0, 0);            ///< Fully transparent; what reads outside a sprite give.
 ///@}
 
 } // namespace quor

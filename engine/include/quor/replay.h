@@ -59,8 +59,7 @@ struct ReplayResult {
     /// True when the recording was accepted and every recorded frame was
     /// replayed with the same picture and the same sound calls.
     bool AllMatched() const {
-        return sError.empty() && nFirstMismatch == 0 && nFirstSoundMismatch == 0 &&
-               nFramesReplayed == nFramesRecorded;
+        return sError.empty() && nFirstMismatch == 0 && nFirstSoundMismatch == 0 && nFramesReplayed == nFramesRecorded;
     }
 };
 

@@ -76,11 +76,17 @@ using vf2d = v_2d<float>;
 /// @name Integer vector operators
 /// Component by component; division truncates toward zero.
 ///@{
-inline constexpr v_2d<int> operator*(const v_2d<int>& a, const v_2d<int>& b) { return {a.x * b.x, a.y * b.y}; } ///< (a.x*b.x, a.y*b.y).
+inline constexpr v_2d<int> operator*(const v_2d<int>& a, const v_2d<int>& b) {
+    return {a.x * b.x, a.y * b.y};
+} ///< (a.x*b.x, a.y*b.y).
 inline constexpr v_2d<int> operator*(const v_2d<int>& a, int s) { return {a.x * s, a.y * s}; } ///< Scaled by s.
-inline constexpr v_2d<int> operator/(const v_2d<int>& a, const v_2d<int>& b) { return {a.x / b.x, a.y / b.y}; } ///< (a.x/b.x, a.y/b.y).
+inline constexpr v_2d<int> operator/(const v_2d<int>& a, const v_2d<int>& b) {
+    return {a.x / b.x, a.y / b.y};
+} ///< (a.x/b.x, a.y/b.y).
 inline constexpr v_2d<int> operator/(const v_2d<int>& a, int s) { return {a.x / s, a.y / s}; } ///< Divided by s.
-inline constexpr v_2d<int> operator-(const v_2d<int>& a, const v_2d<int>& b) { return {a.x - b.x, a.y - b.y}; } ///< Difference.
+inline constexpr v_2d<int> operator-(const v_2d<int>& a, const v_2d<int>& b) {
+    return {a.x - b.x, a.y - b.y};
+} ///< Difference.
 ///@}
 
 /// @name Mixed operators
@@ -91,43 +97,76 @@ inline constexpr v_2d<int> operator-(const v_2d<int>& a, const v_2d<int>& b) { r
 /// An int vector times or over a `double` stays an int vector, truncating the
 /// scalar, as it always has; a `float` scalar gives a float vector.
 ///@{
-inline constexpr v_2d<float> operator/(float s, const v_2d<int>& b) { return {s / float(b.x), s / float(b.y)}; } ///< (s/b.x, s/b.y).
-inline constexpr v_2d<float> operator+(const v_2d<int>& a, const v_2d<float>& b) { return {float(a.x) + b.x, float(a.y) + b.y}; } ///< Sum.
-inline constexpr v_2d<float> operator*(const v_2d<float>& a, const v_2d<int>& b) { return {a.x * float(b.x), a.y * float(b.y)}; } ///< (a.x*b.x, a.y*b.y).
-inline constexpr v_2d<float> operator-(const v_2d<int>& a, const v_2d<float>& b) { return {float(a.x) - b.x, float(a.y) - b.y}; } ///< Difference.
-inline constexpr v_2d<float> operator-(const v_2d<float>& a, const v_2d<int>& b) { return {a.x - float(b.x), a.y - float(b.y)}; } ///< Difference.
-inline constexpr v_2d<float> operator*(const v_2d<int>& a, const v_2d<float>& b) { return {float(a.x) * b.x, float(a.y) * b.y}; } ///< (a.x*b.x, a.y*b.y).
-inline constexpr v_2d<float> operator/(const v_2d<int>& a, const v_2d<float>& b) { return {float(a.x) / b.x, float(a.y) / b.y}; } ///< (a.x/b.x, a.y/b.y).
-inline constexpr v_2d<float> operator/(const v_2d<float>& a, const v_2d<int>& b) { return {a.x / float(b.x), a.y / float(b.y)}; } ///< (a.x/b.x, a.y/b.y).
+inline constexpr v_2d<float> operator/(float s, const v_2d<int>& b) {
+    return {s / float(b.x), s / float(b.y)};
+} ///< (s/b.x, s/b.y).
+inline constexpr v_2d<float> operator+(const v_2d<int>& a, const v_2d<float>& b) {
+    return {float(a.x) + b.x, float(a.y) + b.y};
+} ///< Sum.
+inline constexpr v_2d<float> operator*(const v_2d<float>& a, const v_2d<int>& b) {
+    return {a.x * float(b.x), a.y * float(b.y)};
+} ///< (a.x*b.x, a.y*b.y).
+inline constexpr v_2d<float> operator-(const v_2d<int>& a, const v_2d<float>& b) {
+    return {float(a.x) - b.x, float(a.y) - b.y};
+} ///< Difference.
+inline constexpr v_2d<float> operator-(const v_2d<float>& a, const v_2d<int>& b) {
+    return {a.x - float(b.x), a.y - float(b.y)};
+} ///< Difference.
+inline constexpr v_2d<float> operator*(const v_2d<int>& a, const v_2d<float>& b) {
+    return {float(a.x) * b.x, float(a.y) * b.y};
+} ///< (a.x*b.x, a.y*b.y).
+inline constexpr v_2d<float> operator/(const v_2d<int>& a, const v_2d<float>& b) {
+    return {float(a.x) / b.x, float(a.y) / b.y};
+} ///< (a.x/b.x, a.y/b.y).
+inline constexpr v_2d<float> operator/(const v_2d<float>& a, const v_2d<int>& b) {
+    return {a.x / float(b.x), a.y / float(b.y)};
+} ///< (a.x/b.x, a.y/b.y).
 // The scalar forms are templates taking exactly float (or int), so that the
 // int vector's `* double` and `/ double`, which meet no template, keep their type.
 /// Scaled by a float: a float vector.
-template <class F> requires std::is_same_v<F, float>
+template <class F>
+    requires std::is_same_v<F, float>
 inline constexpr v_2d<float> operator*(const v_2d<int>& a, F s) { return {float(a.x) * s, float(a.y) * s}; }
 /// Divided by a float: a float vector.
-template <class F> requires std::is_same_v<F, float>
+template <class F>
+    requires std::is_same_v<F, float>
 inline constexpr v_2d<float> operator/(const v_2d<int>& a, F s) { return {float(a.x) / s, float(a.y) / s}; }
 /// A float vector scaled by an int.
-template <class I> requires std::is_same_v<I, int>
+template <class I>
+    requires std::is_same_v<I, int>
 inline constexpr v_2d<float> operator*(const v_2d<float>& a, I s) { return {a.x * float(s), a.y * float(s)}; }
 /// A float vector divided by an int.
-template <class I> requires std::is_same_v<I, int>
+template <class I>
+    requires std::is_same_v<I, int>
 inline constexpr v_2d<float> operator/(const v_2d<float>& a, I s) { return {a.x / float(s), a.y / float(s)}; }
 ///@}
 
 /// @name Float vector operators
 /// Component by component.
 ///@{
-inline constexpr v_2d<float> operator+(const v_2d<float>& a, const v_2d<float>& b) { return {a.x + b.x, a.y + b.y}; } ///< Sum.
-inline constexpr v_2d<float> operator-(const v_2d<float>& a, const v_2d<float>& b) { return {a.x - b.x, a.y - b.y}; } ///< Difference.
-inline constexpr v_2d<float> operator*(const v_2d<float>& a, const v_2d<float>& b) { return {a.x * b.x, a.y * b.y}; } ///< (a.x*b.x, a.y*b.y).
-inline constexpr v_2d<float> operator/(const v_2d<float>& a, const v_2d<float>& b) { return {a.x / b.x, a.y / b.y}; } ///< (a.x/b.x, a.y/b.y).
+inline constexpr v_2d<float> operator+(const v_2d<float>& a, const v_2d<float>& b) {
+    return {a.x + b.x, a.y + b.y};
+} ///< Sum.
+inline constexpr v_2d<float> operator-(const v_2d<float>& a, const v_2d<float>& b) {
+    return {a.x - b.x, a.y - b.y};
+} ///< Difference.
+inline constexpr v_2d<float> operator*(const v_2d<float>& a, const v_2d<float>& b) {
+    return {a.x * b.x, a.y * b.y};
+} ///< (a.x*b.x, a.y*b.y).
+inline constexpr v_2d<float> operator/(const v_2d<float>& a, const v_2d<float>& b) {
+    return {a.x / b.x, a.y / b.y};
+} ///< (a.x/b.x, a.y/b.y).
 inline constexpr v_2d<float> operator*(const v_2d<float>& a, float s) { return {a.x * s, a.y * s}; } ///< Scaled by s.
 inline constexpr v_2d<float> operator*(float s, const v_2d<float>& a) { return {a.x * s, a.y * s}; } ///< Scaled by s.
 inline constexpr v_2d<float> operator/(const v_2d<float>& a, float s) { return {a.x / s, a.y / s}; } ///< Divided by s.
-inline constexpr v_2d<float> operator/(float s, const v_2d<float>& a) { return {s / a.x, s / a.y}; } ///< (s/a.x, s/a.y).
+inline constexpr v_2d<float> operator/(float s, const v_2d<float>& a) {
+    return {s / a.x, s / a.y};
+} ///< (s/a.x, s/a.y).
 /// Scales a by s and returns the new value as a copy (not a reference).
-inline constexpr v_2d<float> operator*=(v_2d<float>& a, float s) { a = a * s; return a; }
+inline constexpr v_2d<float> operator*=(v_2d<float>& a, float s) {
+    a = a * s;
+    return a;
+}
 ///@}
 
 // A template, so that it only ever compares two vectors of one type: an int
@@ -136,33 +175,79 @@ inline constexpr v_2d<float> operator*=(v_2d<float>& a, float s) { a = a * s; re
 /// Both components equal (two vectors of the same type); != follows from it
 /// for float vectors.
 template <class T>
-constexpr bool operator==(const v_2d<T>& a, const v_2d<T>& b) { return a.x == b.x && a.y == b.y; }
+constexpr bool operator==(const v_2d<T>& a, const v_2d<T>& b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 /// @name Compound assignment
 /// Component by component in the vector's own type; each returns the changed
 /// vector. (The older `vf *= float` above returns a copy.) Adding or scaling an
 /// int vector by float values does not compile: convert on purpose.
 ///@{
-inline constexpr v_2d<int>& operator+=(v_2d<int>& a, const v_2d<int>& b) { a.x += b.x; a.y += b.y; return a; } ///< Adds b.
-inline constexpr v_2d<int>& operator-=(v_2d<int>& a, const v_2d<int>& b) { a.x -= b.x; a.y -= b.y; return a; } ///< Subtracts b.
-inline constexpr v_2d<int>& operator*=(v_2d<int>& a, const v_2d<int>& b) { a.x *= b.x; a.y *= b.y; return a; } ///< Multiplies by b, component by component.
-inline constexpr v_2d<int>& operator/=(v_2d<int>& a, const v_2d<int>& b) { a.x /= b.x; a.y /= b.y; return a; } ///< Divides by b, truncating.
-inline constexpr v_2d<int>& operator*=(v_2d<int>& a, int s) { a.x *= s; a.y *= s; return a; } ///< Scales by s.
-inline constexpr v_2d<int>& operator/=(v_2d<int>& a, int s) { a.x /= s; a.y /= s; return a; } ///< Divides by s, truncating.
+inline constexpr v_2d<int>& operator+=(v_2d<int>& a, const v_2d<int>& b) {
+    a.x += b.x;
+    a.y += b.y;
+    return a;
+} ///< Adds b.
+inline constexpr v_2d<int>& operator-=(v_2d<int>& a, const v_2d<int>& b) {
+    a.x -= b.x;
+    a.y -= b.y;
+    return a;
+} ///< Subtracts b.
+inline constexpr v_2d<int>& operator*=(v_2d<int>& a, const v_2d<int>& b) {
+    a.x *= b.x;
+    a.y *= b.y;
+    return a;
+} ///< Multiplies by b, component by component.
+inline constexpr v_2d<int>& operator/=(v_2d<int>& a, const v_2d<int>& b) {
+    a.x /= b.x;
+    a.y /= b.y;
+    return a;
+} ///< Divides by b, truncating.
+inline constexpr v_2d<int>& operator*=(v_2d<int>& a, int s) {
+    a.x *= s;
+    a.y *= s;
+    return a;
+} ///< Scales by s.
+inline constexpr v_2d<int>& operator/=(v_2d<int>& a, int s) {
+    a.x /= s;
+    a.y /= s;
+    return a;
+} ///< Divides by s, truncating.
 // A float vector added into an int one would be truncated on every step, so
 // those do not compile; convert on purpose with v_2d<int>(v) if that is meant.
 v_2d<int>& operator+=(v_2d<int>& a, const v_2d<float>& b) = delete; ///< Does not compile: would truncate b.
 v_2d<int>& operator-=(v_2d<int>& a, const v_2d<float>& b) = delete; ///< Does not compile: would truncate b.
 v_2d<int>& operator*=(v_2d<int>& a, const v_2d<float>& b) = delete; ///< Does not compile: would truncate the product.
 v_2d<int>& operator/=(v_2d<int>& a, const v_2d<float>& b) = delete; ///< Does not compile: would truncate the quotient.
-v_2d<int>& operator*=(v_2d<int>& a, float s) = delete; ///< Does not compile: would truncate the product.
-v_2d<int>& operator/=(v_2d<int>& a, float s) = delete; ///< Does not compile: would truncate the quotient.
+v_2d<int>& operator*=(v_2d<int>& a, float s) = delete;              ///< Does not compile: would truncate the product.
+v_2d<int>& operator/=(v_2d<int>& a, float s) = delete;              ///< Does not compile: would truncate the quotient.
 
-inline constexpr v_2d<float>& operator+=(v_2d<float>& a, const v_2d<float>& b) { a.x += b.x; a.y += b.y; return a; } ///< Adds b.
-inline constexpr v_2d<float>& operator-=(v_2d<float>& a, const v_2d<float>& b) { a.x -= b.x; a.y -= b.y; return a; } ///< Subtracts b.
-inline constexpr v_2d<float>& operator*=(v_2d<float>& a, const v_2d<float>& b) { a.x *= b.x; a.y *= b.y; return a; } ///< Multiplies by b, component by component.
-inline constexpr v_2d<float>& operator/=(v_2d<float>& a, const v_2d<float>& b) { a.x /= b.x; a.y /= b.y; return a; } ///< Divides by b, component by component.
-inline constexpr v_2d<float>& operator/=(v_2d<float>& a, float s) { a.x /= s; a.y /= s; return a; } ///< Divides by s.
+inline constexpr v_2d<float>& operator+=(v_2d<float>& a, const v_2d<float>& b) {
+    a.x += b.x;
+    a.y += b.y;
+    return a;
+} ///< Adds b.
+inline constexpr v_2d<float>& operator-=(v_2d<float>& a, const v_2d<float>& b) {
+    a.x -= b.x;
+    a.y -= b.y;
+    return a;
+} ///< Subtracts b.
+inline constexpr v_2d<float>& operator*=(v_2d<float>& a, const v_2d<float>& b) {
+    a.x *= b.x;
+    a.y *= b.y;
+    return a;
+} ///< Multiplies by b, component by component.
+inline constexpr v_2d<float>& operator/=(v_2d<float>& a, const v_2d<float>& b) {
+    a.x /= b.x;
+    a.y /= b.y;
+    return a;
+} ///< Divides by b, component by component.
+inline constexpr v_2d<float>& operator/=(v_2d<float>& a, float s) {
+    a.x /= s;
+    a.y /= s;
+    return a;
+} ///< Divides by s.
 ///@}
 
 } // namespace quor

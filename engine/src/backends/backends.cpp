@@ -105,8 +105,8 @@ constexpr std::unique_ptr<GamepadDevice> (*fnNativePads)() = nullptr;
 // headless set is silent.
 const Entry table[] = {
 #ifdef __EMSCRIPTEN__
-    {Kind::Browser, &make<Platform, Platform_Web>, &make<Renderer, Renderer_OGL33>,
-     &make<ImageLoader, ImageLoader_STB>, fnNativeAudio, fnDecoder, fnNativePads},
+    {Kind::Browser, &make<Platform, Platform_Web>, &make<Renderer, Renderer_OGL33>, &make<ImageLoader, ImageLoader_STB>,
+     fnNativeAudio, fnDecoder, fnNativePads},
     {Kind::Headless, &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
      &make<ImageLoader, ImageLoader_STB>, nullptr, fnDecoder, nullptr},
 #elif defined(_WIN32)
@@ -239,10 +239,9 @@ std::unique_ptr<FileWatcher> MakeFileWatcher() {
 ResultCode CreateDevice(const std::vector<void*>& handles, bool bFullScreen, bool bVSYNC) {
     if (!renderer) return FAIL;
     if (renderer->CreateDevice(handles, bFullScreen, bVSYNC) == OK) return OK;
-    const RendererEntry* fallback =
-        pInstalledRenderer != nullptr && pInstalledRenderer->sFallback != nullptr
-            ? FindRenderer(pInstalledRenderer->sFallback)
-            : nullptr;
+    const RendererEntry* fallback = pInstalledRenderer != nullptr && pInstalledRenderer->sFallback != nullptr
+                                        ? FindRenderer(pInstalledRenderer->sFallback)
+                                        : nullptr;
     if (fallback == nullptr) return FAIL;
     std::cerr << "Lumenforge: the " << pInstalledRenderer->sName << " renderer could not start; drawing with "
               << fallback->sName << " instead\n";
@@ -260,9 +259,8 @@ void Lumenforge::quor_ConfigureSystem() {
     const char* sChoice = std::getenv("LUMENFORGE_RENDERER");
     if (sChoice == nullptr || *sChoice == '\0') return;
     if (backends::FindRenderer(sChoice) == nullptr)
-        std::cerr << "Lumenforge: LUMENFORGE_RENDERER names no renderer ('" << sChoice
-                  << "'; the renderers are " << backends::RendererNames() << "); drawing with "
-                  << backends::renderers[0].sName << '\n';
+        std::cerr << "Lumenforge: LUMENFORGE_RENDERER names no renderer ('" << sChoice << "'; the renderers are "
+                  << backends::RendererNames() << "); drawing with " << backends::renderers[0].sName << '\n';
     else
         (void)UseRenderer(sChoice);
 }

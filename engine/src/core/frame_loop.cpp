@@ -34,8 +34,8 @@ void Lumenforge::quor_CoreUpdate() {
     fElapsedTime = fFrameTime;
     if (bConsoleSuspendTime) fFrameTime = 0.0f;
 
-    // Events: the platform calls back into the quor_Update* members, which
-    // write the input record; the frame takes it once, here.
+        // Events: the platform calls back into the quor_Update* members, which
+        // write the input record; the frame takes it once, here.
 #ifdef __EMSCRIPTEN__
     HandleWebEvents(*platform);
 #else

@@ -167,8 +167,7 @@ void Lumenforge::quor_LatchInput() {
     input.bClose = false;
 
     for (size_t k = 0; k < 256; ++k) ApplyEdge(keyboardState[k], bKeyOldState[k], input.bKeys[k]);
-    for (uint32_t b = 0; b < nMouseButtons; ++b)
-        ApplyEdge(mouseState[b], bMouseOldState[b], input.bButtons[b]);
+    for (uint32_t b = 0; b < nMouseButtons; ++b) ApplyEdge(mouseState[b], bMouseOldState[b], input.bButtons[b]);
     pGamepads->Latch(input.gamepad);
 
     // One consistent snapshot for the whole update. Swapping keeps both lists'

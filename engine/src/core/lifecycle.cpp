@@ -33,8 +33,8 @@ Lumenforge::~Lumenforge() {
     ConsoleCaptureStdOut(false);
 }
 
-ResultCode Lumenforge::Construct(int32_t screen_w, int32_t screen_h, int32_t pixel_w, int32_t pixel_h,
-                                 bool full_screen, bool vsync, bool integer_scaling, bool screen_follows_window) {
+ResultCode Lumenforge::Construct(int32_t screen_w, int32_t screen_h, int32_t pixel_w, int32_t pixel_h, bool full_screen,
+                                 bool vsync, bool integer_scaling, bool screen_follows_window) {
     bIntegerScaling = integer_scaling;
     bScreenFollowsWindow = screen_follows_window;
     vScreenSize = {screen_w, screen_h};

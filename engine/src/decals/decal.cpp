@@ -53,8 +53,8 @@ void Decal::quor_CreatePendingTextures() {
     }
     for (const PendingTexture& p : waiting) {
         Decal* d = p.decal;
-        d->id = int32_t(renderer->CreateTexture(uint32_t(d->sprite->width), uint32_t(d->sprite->height), p.filter,
-                                                p.clamp));
+        d->id = int32_t(
+            renderer->CreateTexture(uint32_t(d->sprite->width), uint32_t(d->sprite->height), p.filter, p.clamp));
         d->Update();
     }
 }

@@ -201,7 +201,7 @@ void Lumenforge::DrawPartialDecal(const v_2d<float>& pos, const v_2d<float>& siz
 
 void Lumenforge::DrawExplicitDecal(Decal* decal, const v_2d<float>* pos, const v_2d<float>* uv, const Pixel* col,
                                    uint32_t elements) {
-    if (decal && !HasPicture(decal)) return;  // null: plain colours
+    if (decal && !HasPicture(decal)) return; // null: plain colours
     DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, elements, nDecalMode, nDecalStructure);
     if (!di) return;
     for (uint32_t i = 0; i < elements; i++) {
@@ -211,44 +211,43 @@ void Lumenforge::DrawExplicitDecal(Decal* decal, const v_2d<float>* pos, const v
     }
 }
 
-void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos,
-                                  const std::vector<v_2d<float>>& uv, const Pixel tint) {
+void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos, const std::vector<v_2d<float>>& uv,
+                                  const Pixel tint) {
     QueuePolygon(vLayers, vDecalPool, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv,
                  nullptr, nullptr, tint);
 }
 
-void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos,
-                                  const std::vector<v_2d<float>>& uv, const std::vector<Pixel>& tint) {
+void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos, const std::vector<v_2d<float>>& uv,
+                                  const std::vector<Pixel>& tint) {
     const size_t n = pos.size();
     if (uv.size() < n || tint.size() < n) return;
     DrawExplicitDecal(decal, pos.data(), uv.data(), tint.data(), uint32_t(n));
 }
 
-void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos,
-                                  const std::vector<v_2d<float>>& uv, const std::vector<Pixel>& colours,
-                                  const Pixel tint) {
+void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos, const std::vector<v_2d<float>>& uv,
+                                  const std::vector<Pixel>& colours, const Pixel tint) {
     QueuePolygon(vLayers, vDecalPool, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv,
                  nullptr, &colours, tint);
 }
 
 void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos, const std::vector<float>& w,
                                   const std::vector<v_2d<float>>& uv, const Pixel tint) {
-    QueuePolygon(vLayers, vDecalPool, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv,
-                 &w, nullptr, tint);
+    QueuePolygon(vLayers, vDecalPool, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv, &w,
+                 nullptr, tint);
 }
 
 void Lumenforge::DrawPolygonDecal(Decal* decal, const std::vector<v_2d<float>>& pos, const std::vector<float>& w,
                                   const std::vector<v_2d<float>>& uv, const std::vector<Pixel>& colours,
                                   const Pixel tint) {
-    QueuePolygon(vLayers, vDecalPool, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv,
-                 &w, &colours, tint);
+    QueuePolygon(vLayers, vDecalPool, nTargetLayer, decal, nDecalMode, nDecalStructure, vInvScreenSize, pos, uv, &w,
+                 &colours, tint);
 }
 
 void Lumenforge::DrawLineDecal(const v_2d<float>& pos1, const v_2d<float>& pos2, Pixel p) {
     // Wireframe makes the renderer draw the two vertices as a line; the
     // engine's own mode is left as it was.
-    DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, nullptr, 2, DecalMode::WIREFRAME,
-                                    nDecalStructure);
+    DecalInstance* di =
+        NewInstance(vLayers, vDecalPool, nTargetLayer, nullptr, 2, DecalMode::WIREFRAME, nDecalStructure);
     if (!di) return;
     di->pos[0] = ToNdc(pos1, vInvScreenSize);
     di->pos[1] = ToNdc(pos2, vInvScreenSize);
@@ -257,8 +256,8 @@ void Lumenforge::DrawLineDecal(const v_2d<float>& pos1, const v_2d<float>& pos2,
 }
 
 void Lumenforge::DrawRectDecal(const v_2d<float>& pos, const v_2d<float>& size, const Pixel col) {
-    DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, nullptr, 4, DecalMode::WIREFRAME,
-                                    nDecalStructure);
+    DecalInstance* di =
+        NewInstance(vLayers, vDecalPool, nTargetLayer, nullptr, 4, DecalMode::WIREFRAME, nDecalStructure);
     if (!di) return;
     SetQuad(di->pos, ToNdc(pos, vInvScreenSize), ToNdc(pos + size, vInvScreenSize));
     SetQuad(di->uv, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -310,10 +309,9 @@ void Lumenforge::DrawRotatedDecal(const v_2d<float>& pos, Decal* decal, float fA
     SetTint(di->tint, tint);
 }
 
-void Lumenforge::DrawPartialRotatedDecal(const v_2d<float>& pos, Decal* decal, float fAngle,
-                                         const v_2d<float>& center, const v_2d<float>& source_pos,
-                                         const v_2d<float>& source_size, const v_2d<float>& scale,
-                                         const Pixel& tint) {
+void Lumenforge::DrawPartialRotatedDecal(const v_2d<float>& pos, Decal* decal, float fAngle, const v_2d<float>& center,
+                                         const v_2d<float>& source_pos, const v_2d<float>& source_size,
+                                         const v_2d<float>& scale, const Pixel& tint) {
     if (!HasPicture(decal)) return;
     DecalInstance* di = NewInstance(vLayers, vDecalPool, nTargetLayer, decal, 4, nDecalMode, nDecalStructure);
     if (!di) return;

@@ -107,8 +107,10 @@ uint64_t FrameHasher::DecalContent(const Decal* decal, bool bFast) {
     for (const auto& [d, v] : decalCache)
         if (d == decal) return v;
     FrameHash h;
-    if (!decal->sprite) h.Word(1);
-    else if (!bFast) HashSprite(h, decal->sprite);
+    if (!decal->sprite)
+        h.Word(1);
+    else if (!bFast)
+        HashSprite(h, decal->sprite);
     else {
         const Sprite* s = decal->sprite;
         h.Word(uint64_t(uint32_t(s->width)) | uint64_t(uint32_t(s->height)) << 32);
@@ -135,8 +137,10 @@ uint64_t FrameHasher::Hash(const std::vector<LayerDesc>& layers, bool bManualRen
         h.Float(layer.vScale.x);
         h.Float(layer.vScale.y);
         HashPixel(h, layer.tint);
-        if (const Sprite* s = layer.surface.Sprite()) HashSprite(h, s);
-        else h.Word(0);
+        if (const Sprite* s = layer.surface.Sprite())
+            HashSprite(h, s);
+        else
+            h.Word(0);
 
         h.Word(layer.vDecalInstances.size());
         for (const DecalInstance& di : layer.vDecalInstances) {
@@ -144,8 +148,8 @@ uint64_t FrameHasher::Hash(const std::vector<LayerDesc>& layers, bool bManualRen
             h.Word(uint64_t(uint32_t(di.mode)) | uint64_t(uint32_t(di.structure)) << 32);
             h.Word(uint64_t(di.points) | uint64_t(di.depth) << 32);
             // Only the vertices the renderer reads.
-            const size_t nPoints = std::min<size_t>(
-                di.points, std::min({di.pos.size(), di.uv.size(), di.w.size(), di.tint.size()}));
+            const size_t nPoints =
+                std::min<size_t>(di.points, std::min({di.pos.size(), di.uv.size(), di.w.size(), di.tint.size()}));
             for (size_t i = 0; i < nPoints; ++i) {
                 h.Float(di.pos[i].x);
                 h.Float(di.pos[i].y);
@@ -196,8 +200,8 @@ uint64_t FrameHasher::Picture(const std::vector<LayerDesc>& layers, bool bManual
             FrameHash structure, position, uv, tint;
             structure.Word(uint64_t(uint32_t(di.structure)) | uint64_t(di.points) << 8 | uint64_t(di.depth) << 40);
             // Only the vertices the renderer reads.
-            const size_t nPoints = std::min<size_t>(
-                di.points, std::min({di.pos.size(), di.uv.size(), di.w.size(), di.tint.size()}));
+            const size_t nPoints =
+                std::min<size_t>(di.points, std::min({di.pos.size(), di.uv.size(), di.w.size(), di.tint.size()}));
             for (size_t i = 0; i < nPoints; ++i) {
                 position.Float(di.pos[i].x);
                 position.Float(di.pos[i].y);
@@ -231,7 +235,8 @@ bool PictureLayoutValid(const std::vector<uint32_t>& entries) {
 std::string DescribePictureDifference(const std::vector<uint32_t>& recorded, const std::vector<uint32_t>& replayed) {
     auto layers = [](const std::vector<uint32_t>& e) {
         std::vector<size_t> starts;
-        for (size_t at = 0; at + LAYER_ENTRIES <= e.size(); at += LAYER_ENTRIES + size_t(e[at + LAYER_DECALS]) * DECAL_ENTRIES)
+        for (size_t at = 0; at + LAYER_ENTRIES <= e.size();
+             at += LAYER_ENTRIES + size_t(e[at + LAYER_DECALS]) * DECAL_ENTRIES)
             starts.push_back(at);
         return starts;
     };
@@ -244,12 +249,14 @@ std::string DescribePictureDifference(const std::vector<uint32_t>& recorded, con
         const uint32_t* ra = recorded.data() + a[k];
         const uint32_t* rb = replayed.data() + b[k];
         std::string what;
-        if (ra[LAYER_SETTINGS] != rb[LAYER_SETTINGS]) what = "its settings (shown, offset, scale, tint or size)";
-        else if (ra[LAYER_PIXELS] != rb[LAYER_PIXELS]) what = "its pixels";
+        if (ra[LAYER_SETTINGS] != rb[LAYER_SETTINGS])
+            what = "its settings (shown, offset, scale, tint or size)";
+        else if (ra[LAYER_PIXELS] != rb[LAYER_PIXELS])
+            what = "its pixels";
         if (!what.empty()) return sLayer + what;
         const uint32_t nA = ra[LAYER_DECALS], nB = rb[LAYER_DECALS];
-        static const char* const sFields[DECAL_ENTRIES] = {"picture", "mode", "structure",
-                                                            "position", "texture coordinates", "tint"};
+        static const char* const sFields[DECAL_ENTRIES] = {
+            "picture", "mode", "structure", "position", "texture coordinates", "tint"};
         for (uint32_t d = 0; d < std::min(nA, nB); ++d) {
             const uint32_t* da = ra + LAYER_ENTRIES + size_t(d) * DECAL_ENTRIES;
             const uint32_t* db = rb + LAYER_ENTRIES + size_t(d) * DECAL_ENTRIES;
@@ -261,7 +268,8 @@ std::string DescribePictureDifference(const std::vector<uint32_t>& recorded, con
             if (!what.empty()) return sLayer + "decal " + std::to_string(d) + ": " + what;
         }
         if (nA != nB)
-            return sLayer + "the number of decals (" + std::to_string(nA) + " recorded, " + std::to_string(nB) + " now)";
+            return sLayer + "the number of decals (" + std::to_string(nA) + " recorded, " + std::to_string(nB) +
+                   " now)";
     }
     return "";
 }

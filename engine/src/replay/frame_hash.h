@@ -77,7 +77,15 @@ bool HashBytesWithLoop(int nLoop, const void* data, size_t n, uint64_t& nHash);
 //           position (x, y, depth), texture coordinates (u, v, w), tint
 // A hidden or custom-drawn layer has pixels 0 and no decals.
 enum PictureEntry : uint32_t { LAYER_SETTINGS, LAYER_PIXELS, LAYER_DECALS, LAYER_ENTRIES };
-enum DecalEntry : uint32_t { DECAL_PICTURE, DECAL_MODE, DECAL_STRUCTURE, DECAL_POSITION, DECAL_UV, DECAL_TINT, DECAL_ENTRIES };
+enum DecalEntry : uint32_t {
+    DECAL_PICTURE,
+    DECAL_MODE,
+    DECAL_STRUCTURE,
+    DECAL_POSITION,
+    DECAL_UV,
+    DECAL_TINT,
+    DECAL_ENTRIES
+};
 
 // The entries describe whole layers and decals, and nothing more.
 bool PictureLayoutValid(const std::vector<uint32_t>& entries);

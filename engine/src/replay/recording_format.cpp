@@ -198,8 +198,7 @@ bool ParsePad(Cursor& c, InputPad& pad) {
 }
 
 constexpr FieldRow fields[] = {
-    {REC_KEYS, 1, "keys",
-     [](const RecordedFrame& prev, const RecordedFrame& f) { return f.bKeys != prev.bKeys; },
+    {REC_KEYS, 1, "keys", [](const RecordedFrame& prev, const RecordedFrame& f) { return f.bKeys != prev.bKeys; },
      [](std::vector<uint8_t>& out, const RecordedFrame& prev, const RecordedFrame& f) {
          PutVarint(out, KeysToggled(prev, f));
          for (size_t k = 0; k < f.bKeys.size(); ++k)
@@ -246,8 +245,7 @@ constexpr FieldRow fields[] = {
      }},
     {REC_WHEEL, 1, "wheel", [](const RecordedFrame&, const RecordedFrame& f) { return f.nWheel != 0; },
      [](std::vector<uint8_t>& out, const RecordedFrame&, const RecordedFrame& f) { PutSigned(out, f.nWheel); },
-     [](Cursor& c, RecordedFrame& f) { return c.Signed(f.nWheel); }, [](RecordedFrame& f) { f.nWheel = 0; },
-     nullptr},
+     [](Cursor& c, RecordedFrame& f) { return c.Signed(f.nWheel); }, [](RecordedFrame& f) { f.nWheel = 0; }, nullptr},
     {REC_FOCUS, 1, "focus",
      [](const RecordedFrame& prev, const RecordedFrame& f) {
          return f.bKeyFocus != prev.bKeyFocus || f.bMouseFocus != prev.bMouseFocus;
@@ -347,9 +345,7 @@ constexpr FieldRow fields[] = {
          return true;
      },
      nullptr,
-     [](RecordedFrame& prev, const RecordedFrame& f) {
-         prev.vPicture.assign(f.vPicture.begin(), f.vPicture.end());
-     }},
+     [](RecordedFrame& prev, const RecordedFrame& f) { prev.vPicture.assign(f.vPicture.begin(), f.vPicture.end()); }},
     {REC_PADS, 3, "gamepads",
      [](const RecordedFrame& prev, const RecordedFrame& f) { return f.gamepad != prev.gamepad; },
      [](std::vector<uint8_t>& out, const RecordedFrame& prev, const RecordedFrame& f) {
@@ -525,8 +521,10 @@ void RecordingWriter::Fail() {
 
 // The bytes go out as they are; those a check covers are added to it first.
 void RecordingWriter::Emit(const uint8_t* p, size_t n) {
-    if (pMemory) pMemory->insert(pMemory->end(), p, p + n);
-    else if (pFile && std::fwrite(p, 1, n, pFile) != n) Fail();
+    if (pMemory)
+        pMemory->insert(pMemory->end(), p, p + n);
+    else if (pFile && std::fwrite(p, 1, n, pFile) != n)
+        Fail();
 }
 
 void RecordingWriter::Begin(const std::string& sProgram, uint16_t version) {
@@ -703,7 +701,8 @@ bool RecordingReader::OpenVersion1() {
     }
     uint8_t tail[16];
     if (!pSource->Read(nSize - 16, tail, 16)) return Refuse("cannot be read");
-    if (sum != GetFixed(tail + 8, 8)) return Refuse("is damaged or truncated: its checksum does not match its contents");
+    if (sum != GetFixed(tail + 8, 8))
+        return Refuse("is damaged or truncated: its checksum does not match its contents");
     if (nVersion == 0) return Refuse("is damaged: format version 0 does not exist");
 
     nFramesEnd = nSize - 16;
@@ -756,8 +755,7 @@ bool RecordingReader::OpenVersion2() {
     const size_t nameAt = nAt;
     nAt += size_t(nameLength);
     nCheck = RecordingChecksum(buffer.data(), nAt);
-    if (nCheck != GetFixed(buffer.data() + nAt, 8))
-        return Refuse("is damaged: its header does not match its check");
+    if (nCheck != GetFixed(buffer.data() + nAt, 8)) return Refuse("is damaged: its header does not match its check");
     sProgram.assign(reinterpret_cast<const char*>(buffer.data() + nameAt), size_t(nameLength));
     nAt += 8;
     nFirstFrame = nBufferAt + nAt;

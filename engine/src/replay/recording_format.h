@@ -234,7 +234,7 @@ private:
     uint64_t nNext = 0;     // file offset of the first byte not in buffer
     uint64_t nCheck = 0;
     uint32_t nBlockLeft = 0;
-    size_t nBlockEnd = 0;   // in buffer, where the block's frames end
+    size_t nBlockEnd = 0; // in buffer, where the block's frames end
     uint64_t nRead = 0;
 };
 

@@ -20,7 +20,7 @@ public:
 
     Mode mode;
     std::string sFile;
-    RecordedFrame frame; // this frame's input: captured, or fed from the file
+    RecordedFrame frame;  // this frame's input: captured, or fed from the file
     RecordedFrame before; // replay: the input of the frame before it
     FrameHasher hasher;
     std::vector<uint32_t> vPicture; // the replayed frame's picture entries
@@ -33,7 +33,8 @@ public:
     void (*previousInt)(int) = nullptr;
     void (*previousTerm)(int) = nullptr;
 #else
-    struct sigaction previousInt {}, previousTerm {};
+    struct sigaction previousInt {
+    }, previousTerm{};
 #endif
 
     // Replay: a reader over the file, which it reads as the frames need it.

@@ -58,8 +58,8 @@ template <class W>
                                         typename W::U& out) {
     using U = typename W::U;
     using S = typename W::S;
-    out = (U)__builtin_convertvector(r, S) | ((U)__builtin_convertvector(g, S) << 8) |
-          ((U)__builtin_convertvector(b, S) << 16) | 0xFF000000u;
+    out = (U) __builtin_convertvector(r, S) | ((U) __builtin_convertvector(g, S) << 8) |
+          ((U) __builtin_convertvector(b, S) << 16) | 0xFF000000u;
 }
 
 // One vector of source pixels blended over one of destination pixels, each
@@ -162,9 +162,7 @@ template <class W>
     for (int64_t j = 0; j < b.h; j++, d += b.dstStride, s += b.srcStride) BlendRow<W>(d, s, b.w, b.blend);
 }
 
-void BlendRowPortable(Pixel* dst, const Pixel* src, int64_t n, float blend) {
-    BlendRow<W4>(dst, src, n, blend);
-}
+void BlendRowPortable(Pixel* dst, const Pixel* src, int64_t n, float blend) { BlendRow<W4>(dst, src, n, blend); }
 void BlendRowsPortable(const BlendBlock& b) { BlendRows<W4>(b); }
 void FillRowPortable(Pixel* dst, int64_t n, const FillTerms& t) { FillRow<W4>(dst, n, t); }
 
@@ -173,9 +171,7 @@ void FillRowPortable(Pixel* dst, int64_t n, const FillTerms& t) { FillRow<W4>(ds
 __attribute__((target("avx2"))) void BlendRowAvx2(Pixel* dst, const Pixel* src, int64_t n, float blend) {
     BlendRow<W8>(dst, src, n, blend);
 }
-__attribute__((target("avx2"))) void FillRowAvx2(Pixel* dst, int64_t n, const FillTerms& t) {
-    FillRow<W8>(dst, n, t);
-}
+__attribute__((target("avx2"))) void FillRowAvx2(Pixel* dst, int64_t n, const FillTerms& t) { FillRow<W8>(dst, n, t); }
 __attribute__((target("avx512f"))) void BlendRowAvx512(Pixel* dst, const Pixel* src, int64_t n, float blend) {
     BlendRow<W16>(dst, src, n, blend);
 }
@@ -218,8 +214,7 @@ void Alpha(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n, float 
     }
 }
 
-void AlphaRows(Pixel* dst, size_t dstStride, const Pixel* src, size_t srcStride, int64_t w, int64_t h,
-               float blend) {
+void AlphaRows(Pixel* dst, size_t dstStride, const Pixel* src, size_t srcStride, int64_t w, int64_t h, float blend) {
     if (w <= 0 || h <= 0) return;
     if (w < 4 || !InRange(blend)) {
         for (int64_t j = 0; j < h; j++) Alpha(dst + size_t(j) * dstStride, src + size_t(j) * srcStride, w, blend);

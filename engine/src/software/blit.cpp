@@ -113,8 +113,7 @@ __attribute__((target("avx2"))) void MaskRowsAvx2(const PlainBlit& b) { MaskRows
 // Sixteen pixels a step, stored under a mask of the opaque ones, so the
 // target is never read. Lanes outside `lanes` are not read from the source
 // either: they load as 0, alpha 0, and are never stored.
-__attribute__((target("avx512f"), always_inline)) inline void MaskStep(Pixel* dst, const Pixel* src,
-                                                                      __mmask16 lanes) {
+__attribute__((target("avx512f"), always_inline)) inline void MaskStep(Pixel* dst, const Pixel* src, __mmask16 lanes) {
     const __m512i s = _mm512_maskz_loadu_epi32(lanes, src);
     const __m512i opaque = _mm512_or_si512(s, _mm512_set1_epi32(0x00FFFFFF));
     _mm512_mask_storeu_epi32(dst, _mm512_cmpeq_epi32_mask(opaque, _mm512_set1_epi32(-1)), s);
@@ -184,7 +183,8 @@ template <int W>
     case 16: CopyInsideOf<16>(r); return;
     case 32: CopyInsideOf<32>(r); return;
     default:
-        for (int32_t j = 0; j < r.h; j++) direct::Copy(r.dst + r.dstStride * size_t(j), r.src + r.srcStride * size_t(j), r.w);
+        for (int32_t j = 0; j < r.h; j++)
+            direct::Copy(r.dst + r.dstStride * size_t(j), r.src + r.srcStride * size_t(j), r.w);
         return;
     }
 }
@@ -234,7 +234,7 @@ __attribute__((target("avx2"))) void MaskFillAvx2(Pixel* dst, size_t stride, int
         }
 }
 __attribute__((target("avx512f"))) void MaskFillAvx512(Pixel* dst, size_t stride, int64_t rows, const uint64_t* ink,
-                                                      int64_t n, Pixel p) {
+                                                       int64_t n, Pixel p) {
     const __m512i colour = _mm512_set1_epi32(int32_t(p.n));
     for (int64_t r = 0; r < rows; r++, dst += stride)
         for (int64_t i = 0; i < n; i += 16) {
@@ -283,8 +283,12 @@ inline bool CellOf(Sprite& target, int32_t x, int32_t y, const Sprite& sprite, i
     }
     const size_t sx = size_t(ox) + size_t(cx - int64_t(x)), sy = size_t(oy) + size_t(cy - int64_t(y));
     const size_t tw = size_t(target.width);
-    r = {target.pixels.data() + size_t(cy) * tw + size_t(cx), sprite.pixels.data() + sy * size_t(sw) + sx, tw,
-         size_t(sw), int32_t(cw), int32_t(ch)};
+    r = {target.pixels.data() + size_t(cy) * tw + size_t(cx),
+         sprite.pixels.data() + sy * size_t(sw) + sx,
+         tw,
+         size_t(sw),
+         int32_t(cw),
+         int32_t(ch)};
     return true;
 }
 
@@ -433,14 +437,14 @@ void direct::Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n)
 // destination pixel is written once, so rows clipped up front give the same
 // picture; where they cannot be used, the rows take the pixels one by one in
 // the same order.
-void Lumenforge::DrawPartialSprite(int32_t x, int32_t y, Sprite* sprite, int32_t ox, int32_t oy, int32_t w,
-                                   int32_t h, uint32_t scale, uint8_t flip) {
+void Lumenforge::DrawPartialSprite(int32_t x, int32_t y, Sprite* sprite, int32_t ox, int32_t oy, int32_t w, int32_t h,
+                                   uint32_t scale, uint8_t flip) {
     if (sprite == nullptr || w <= 0 || h <= 0) return;
 
     // A cell, the commonest call, goes straight to the rows where the pixel
     // sink would send it there: its set-up costs as much as a 16 x 16 copy.
-    if (Inside r; pDrawTarget != nullptr && (nPixelMode == Pixel::NORMAL || nPixelMode == Pixel::MASK ||
-                                             nPixelMode == Pixel::ALPHA) &&
+    if (Inside r; pDrawTarget != nullptr &&
+                  (nPixelMode == Pixel::NORMAL || nPixelMode == Pixel::MASK || nPixelMode == Pixel::ALPHA) &&
                   pDrawTarget->pixels.size() >= size_t(pDrawTarget->width) * size_t(pDrawTarget->height) &&
                   CellOf(*pDrawTarget, x, y, *sprite, ox, oy, w, h, scale, flip, r) && quor_DrawIsOwn()) {
         if (r.w > 0 && r.h > 0) CellRows(nPixelMode, r, fBlendFactor);

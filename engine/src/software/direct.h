@@ -126,8 +126,7 @@ void Alpha(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n, float 
 void AlphaFill(Pixel* dst, int64_t n, Pixel p, float blend);
 // Alpha over h rows of w pixels, the rows of dst and src the strides apart,
 // with the loop chosen once for the block.
-void AlphaRows(Pixel* dst, size_t dstStride, const Pixel* src, size_t srcStride, int64_t w, int64_t h,
-               float blend);
+void AlphaRows(Pixel* dst, size_t dstStride, const Pixel* src, size_t srcStride, int64_t w, int64_t h, float blend);
 
 // A MASK run in the loop chosen above (blit.cpp): n pixels of src over dst
 // (which must not overlap), each stored only when its alpha is 255.

@@ -52,8 +52,7 @@ bool Lumenforge::Draw(int32_t x, int32_t y, Pixel p) {
     if (!pDrawTarget) return false;
 
     switch (nPixelMode) {
-    case Pixel::NORMAL:
-        return pDrawTarget->SetPixel(x, y, p);
+    case Pixel::NORMAL: return pDrawTarget->SetPixel(x, y, p);
     case Pixel::MASK:
         if (p.a == 255) return pDrawTarget->SetPixel(x, y, p);
         return false;
@@ -63,8 +62,7 @@ bool Lumenforge::Draw(int32_t x, int32_t y, Pixel p) {
         // With no function installed there is nothing to compute the pixel from.
         if (!fnPixelFunction) return false;
         return pDrawTarget->SetPixel(x, y, fnPixelFunction(x, y, p, pDrawTarget->GetPixel(x, y)));
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -141,9 +139,13 @@ void Lumenforge::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Pixel 
         if (dy1 <= dx1) {
             int32_t x, y, xe;
             if (dx >= 0) {
-                x = x1; y = y1; xe = x2;
+                x = x1;
+                y = y1;
+                xe = x2;
             } else {
-                x = x2; y = y2; xe = x1;
+                x = x2;
+                y = y2;
+                xe = x1;
             }
             if (NextPatternBit(pattern)) out.Plot(x, y, p);
             while (x < xe) {
@@ -159,9 +161,13 @@ void Lumenforge::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Pixel 
         } else {
             int32_t x, y, ye;
             if (dy >= 0) {
-                x = x1; y = y1; ye = y2;
+                x = x1;
+                y = y1;
+                ye = y2;
             } else {
-                x = x2; y = y2; ye = y1;
+                x = x2;
+                y = y2;
+                ye = y1;
             }
             if (NextPatternBit(pattern)) out.Plot(x, y, p);
             // Unlike the x-major walk, a zero error term does not step sideways.
@@ -190,10 +196,14 @@ bool Lumenforge::ClipLineToScreen(v_2d<int>& in_p1, v_2d<int>& in_p2) {
 
     auto Segment = [w, h](const v_2d<int>& v) {
         int i = SEG_I;
-        if (v.x < 0) i |= SEG_L;
-        else if (v.x > w) i |= SEG_R;
-        if (v.y < 0) i |= SEG_B;
-        else if (v.y > h) i |= SEG_T;
+        if (v.x < 0)
+            i |= SEG_L;
+        else if (v.x > w)
+            i |= SEG_R;
+        if (v.y < 0)
+            i |= SEG_B;
+        else if (v.y > h)
+            i |= SEG_T;
         return i;
     };
 

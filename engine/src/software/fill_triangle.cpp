@@ -93,9 +93,18 @@ void FillHalf(EdgeWalker& e1, EdgeWalker& e2, int32_t& y, bool lower, int32_t yE
 } // namespace
 
 void Lumenforge::FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, Pixel p) {
-    if (y1 > y2) { std::swap(y1, y2); std::swap(x1, x2); }
-    if (y1 > y3) { std::swap(y1, y3); std::swap(x1, x3); }
-    if (y2 > y3) { std::swap(y2, y3); std::swap(x2, x3); }
+    if (y1 > y2) {
+        std::swap(y1, y2);
+        std::swap(x1, x2);
+    }
+    if (y1 > y3) {
+        std::swap(y1, y3);
+        std::swap(x1, x3);
+    }
+    if (y2 > y3) {
+        std::swap(y2, y3);
+        std::swap(x2, x3);
+    }
 
     // Edge 1 runs along the short sides, edge 2 along the long side.
     EdgeWalker e1 = MakeWalker(x1, x2, y2 - y1);

@@ -141,9 +141,7 @@ public:
     // The sink for a primitive that reads source while it draws: per pixel
     // when source is the target, where a read must see earlier writes in
     // exactly Draw's order.
-    PixelSink Reading(const Sprite* source) const {
-        return direct && source == rows.sprite ? PerPixel() : *this;
-    }
+    PixelSink Reading(const Sprite* source) const { return direct && source == rows.sprite ? PerPixel() : *this; }
 
     // Calls walk(writer) once with the writer chosen.
     template <class Walk>

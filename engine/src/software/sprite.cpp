@@ -47,8 +47,8 @@ ResultCode ReloadSprite(void* owner, const std::string& sFile) {
 }
 } // namespace
 
-Sprite::Sprite(const Sprite& other) : width(other.width), height(other.height), pixels(other.pixels),
-                                      sampleMode(other.sampleMode) {
+Sprite::Sprite(const Sprite& other)
+    : width(other.width), height(other.height), pixels(other.pixels), sampleMode(other.sampleMode) {
     (void)reload::Copy(&other, this, &ReloadSprite);
 }
 
@@ -71,8 +71,10 @@ ResultCode Sprite::LoadFromFile(const std::string& sImageFile, ResourcePack* pac
         return FAIL;
     }
     const ResultCode r = loader->LoadImageResource(this, sImageFile, pack);
-    if (r == OK && pack == nullptr) reload::Track(this, sImageFile, &ReloadSprite);
-    else reload::Forget(this);
+    if (r == OK && pack == nullptr)
+        reload::Track(this, sImageFile, &ReloadSprite);
+    else
+        reload::Forget(this);
     return r;
 }
 

@@ -30,7 +30,7 @@ void RasteriseTexturedTriangle(const Writer& out, const v_2d<float>* points, con
     if (P[2].y < P[0].y) swapVertices(0, 2);
     if (P[2].y < P[1].y) swapVertices(1, 2);
 
-    auto colourDelta = [](const Pixel& from, const Pixel& to, int32_t (&d)[4]) {
+    auto colourDelta = [](const Pixel& from, const Pixel& to, int32_t(&d)[4]) {
         d[0] = int32_t(to.r) - int32_t(from.r);
         d[1] = int32_t(to.g) - int32_t(from.g);
         d[2] = int32_t(to.b) - int32_t(from.b);
@@ -53,8 +53,8 @@ void RasteriseTexturedTriangle(const Writer& out, const v_2d<float>* points, con
     float stepCA[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     float stepCB[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
-    auto edgeSteps = [](const v_2d<int>& d, const v_2d<float>& dT, const int32_t (&dC)[4], float& stepX,
-                        v_2d<float>& stepT, float (&stepC)[4]) {
+    auto edgeSteps = [](const v_2d<int>& d, const v_2d<float>& dT, const int32_t(&dC)[4], float& stepX,
+                        v_2d<float>& stepT, float(&stepC)[4]) {
         const float h = float(std::abs(d.y));
         stepX = float(d.x) / h;
         stepT = dT / h;
@@ -93,14 +93,12 @@ void RasteriseTexturedTriangle(const Writer& out, const v_2d<float>* points, con
             v_2d<float> TS(T[s].x + stepTA.x * ka, T[s].y + stepTA.y * ka);
             v_2d<float> TE(T[0].x + stepTB.x * kb, T[0].y + stepTB.y * kb);
 
-            Pixel CS(uint8_t(int32_t(C[s].r) + int32_t(ka * stepCA[0])),
-                     uint8_t(int32_t(C[s].g) + int32_t(ka * stepCA[1])),
-                     uint8_t(int32_t(C[s].b) + int32_t(ka * stepCA[2])),
-                     uint8_t(int32_t(C[s].a) + int32_t(ka * stepCA[3])));
-            Pixel CE(uint8_t(int32_t(C[0].r) + int32_t(kb * stepCB[0])),
-                     uint8_t(int32_t(C[0].g) + int32_t(kb * stepCB[1])),
-                     uint8_t(int32_t(C[0].b) + int32_t(kb * stepCB[2])),
-                     uint8_t(int32_t(C[0].a) + int32_t(kb * stepCB[3])));
+            Pixel CS(
+                uint8_t(int32_t(C[s].r) + int32_t(ka * stepCA[0])), uint8_t(int32_t(C[s].g) + int32_t(ka * stepCA[1])),
+                uint8_t(int32_t(C[s].b) + int32_t(ka * stepCA[2])), uint8_t(int32_t(C[s].a) + int32_t(ka * stepCA[3])));
+            Pixel CE(
+                uint8_t(int32_t(C[0].r) + int32_t(kb * stepCB[0])), uint8_t(int32_t(C[0].g) + int32_t(kb * stepCB[1])),
+                uint8_t(int32_t(C[0].b) + int32_t(kb * stepCB[2])), uint8_t(int32_t(C[0].a) + int32_t(kb * stepCB[3])));
 
             if (ax > bx) {
                 std::swap(ax, bx);
@@ -133,9 +131,8 @@ void RasteriseTexturedTriangle(const Writer& out, const v_2d<float>* points, con
 void Lumenforge::FillTexturedTriangle(std::vector<v_2d<float>> vPoints, std::vector<v_2d<float>> vTex,
                                       std::vector<Pixel> vColour, Sprite* sprTex) {
     if (vPoints.size() < 3 || vTex.size() < 3 || vColour.size() < 3) return;
-    quor_PixelSink().Reading(sprTex).Run([&](const auto& out) {
-        RasteriseTexturedTriangle(out, vPoints.data(), vTex.data(), vColour.data(), sprTex);
-    });
+    quor_PixelSink().Reading(sprTex).Run(
+        [&](const auto& out) { RasteriseTexturedTriangle(out, vPoints.data(), vTex.data(), vColour.data(), sprTex); });
 }
 
 // Triangles are cut from the vertex list the way the GPU decal path does. Only
@@ -166,8 +163,7 @@ void Lumenforge::FillTexturedPolygon(const std::vector<v_2d<float>>& vPoints, co
         case DecalStructure::FAN:
             for (size_t i = 2; i < n; i++) fill(0, i - 1, i);
             break;
-        default:
-            break;
+        default: break;
         }
     });
 }

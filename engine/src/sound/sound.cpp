@@ -139,8 +139,10 @@ ResultCode Sound::LoadFromFile(const std::string& sFile, ResourcePack* pack) {
         return FAIL;
     }
     pData = std::move(data);
-    if (pack == nullptr) reload::Track(this, sFile, &quor_ReloadSound);
-    else reload::Forget(this);
+    if (pack == nullptr)
+        reload::Track(this, sFile, &quor_ReloadSound);
+    else
+        reload::Forget(this);
     return OK;
 }
 

@@ -24,8 +24,8 @@ constexpr uint32_t nQueueRoom = 16;
 struct SoundSystem::Track {
     std::unique_ptr<MusicStream> stream;
     uint32_t nSource = 0;
-    float fFade = 1.0f;     // 0..1, times the music volume
-    float fFadeRate = 0.0f; // change per second
+    float fFade = 1.0f;             // 0..1, times the music volume
+    float fFadeRate = 0.0f;         // change per second
     uint32_t vQueued[nQueueRoom]{}; // frames of each queued chunk, oldest first
     uint32_t nHead = 0;
     uint32_t nCount = 0;

@@ -22,11 +22,11 @@ std::vector<std::tuple<Key, std::string, std::string>> KeyboardLayout() {
     for (int k = 0; k < 10; k++)
         layout.emplace_back(Key(Key::NP0 + k), std::string(1, char('0' + k)), std::string(1, char('0' + k)));
     const std::tuple<Key, const char*, const char*> rest[] = {
-        {Key::NP_MUL, "*", "*"},       {Key::NP_DIV, "/", "/"},        {Key::NP_ADD, "+", "+"},
-        {Key::NP_SUB, "-", "-"},       {Key::NP_DECIMAL, ".", "."},    {Key::PERIOD, ".", ">"},
-        {Key::EQUALS, "=", "+"},       {Key::COMMA, ",", "<"},         {Key::MINUS, "-", "_"},
-        {Key::SPACE, " ", " "},        {Key::SEMICOLON, ";", ":"},     {Key::SLASH, "/", "?"},
-        {Key::TILDE, "'", "@"},        {Key::LEFT_BRACKET, "[", "{"},  {Key::BACKSLASH, "\\", "|"},
+        {Key::NP_MUL, "*", "*"},        {Key::NP_DIV, "/", "/"},       {Key::NP_ADD, "+", "+"},
+        {Key::NP_SUB, "-", "-"},        {Key::NP_DECIMAL, ".", "."},   {Key::PERIOD, ".", ">"},
+        {Key::EQUALS, "=", "+"},        {Key::COMMA, ",", "<"},        {Key::MINUS, "-", "_"},
+        {Key::SPACE, " ", " "},         {Key::SEMICOLON, ";", ":"},    {Key::SLASH, "/", "?"},
+        {Key::TILDE, "'", "@"},         {Key::LEFT_BRACKET, "[", "{"}, {Key::BACKSLASH, "\\", "|"},
         {Key::RIGHT_BRACKET, "]", "}"}, {Key::APOSTROPHE, "#", "~"},
     };
     for (const auto& [key, plain, shifted] : rest) layout.emplace_back(key, plain, shifted);
@@ -194,8 +194,8 @@ void Lumenforge::UpdateConsole() {
     nDecalMode = DecalMode::NORMAL;
 
     for (int32_t i = 0; i < rows; i++)
-        DrawStringDecal(v_2d<float>{1.0f, float(1 + i)} * vConsoleCharScale * 8.0f, vConsoleLines[size_t(i)],
-                        WHITE, vConsoleCharScale);
+        DrawStringDecal(v_2d<float>{1.0f, float(1 + i)} * vConsoleCharScale * 8.0f, vConsoleLines[size_t(i)], WHITE,
+                        vConsoleCharScale);
 
     FillRectDecal(v_2d<float>{float(nTextEntryCursor + 2), float(rows)} * vConsoleCharScale * 8.0f,
                   v_2d<float>{8.0f, 8.0f} * vConsoleCharScale, DARK_CYAN);

@@ -21,22 +21,22 @@
 namespace quor {
 
 struct GlyphSlot {
-    int32_t page = -1;      // atlas page, -1 when the glyph has no pixels
-    int32_t x = 0, y = 0;   // top-left in the page
-    int32_t w = 0, h = 0;   // bitmap size
-    int32_t left = 0;       // pen x to the bitmap's left column
-    int32_t top = 0;        // top of the line to the bitmap's top row
+    int32_t page = -1;    // atlas page, -1 when the glyph has no pixels
+    int32_t x = 0, y = 0; // top-left in the page
+    int32_t w = 0, h = 0; // bitmap size
+    int32_t left = 0;     // pen x to the bitmap's left column
+    int32_t top = 0;      // top of the line to the bitmap's top row
     int32_t advance = 0;
-    uint32_t index = 0;     // the source's glyph index, for kerning
-    uint32_t ink = 0;       // first word of its ink rows in Atlas::ink
-    int32_t inkWords = 0;   // words per ink row; 0 without ink rows
-    bool drawable = true;   // false when the source could not rasterise it
+    uint32_t index = 0;   // the source's glyph index, for kerning
+    uint32_t ink = 0;     // first word of its ink rows in Atlas::ink
+    int32_t inkWords = 0; // words per ink row; 0 without ink rows
+    bool drawable = true; // false when the source could not rasterise it
 };
 
 struct Font::Atlas {
     std::unique_ptr<GlyphSource> source;
     FontMetrics metrics;
-    bool mono = true;       // coverage is 0 or 255 only
+    bool mono = true; // coverage is 0 or 255 only
     bool kerning = false;
 
     // Code points below kDirect find their slot in a table; the rest in a map.

@@ -33,9 +33,7 @@ inline void InkBits(const uint64_t* row, int32_t words, int64_t from, int64_t n,
 template <class Writer>
 void PlotMono(const Writer& out, const GlyphSlot& g, const uint64_t* ink, int64_t px, int64_t py, int64_t s,
               Pixel col) {
-    const auto inkAt = [&](int32_t x, int32_t y) {
-        return (ink[size_t(y * g.inkWords + x / 64)] >> (x % 64)) & 1u;
-    };
+    const auto inkAt = [&](int32_t x, int32_t y) { return (ink[size_t(y * g.inkWords + x / 64)] >> (x % 64)) & 1u; };
     if constexpr (std::is_same_v<Writer, RowWriter<Pixel::MASK>>) {
         if (s == 1 && g.w <= direct::kInkPixels) {
             const DirectTarget& t = out.Target();
@@ -111,8 +109,8 @@ void Lumenforge::DrawString(int32_t x, int32_t y, const std::string& utf8, Pixel
                                          : SinkBounds{INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX};
         if (px + g.w * s <= b.x0 || py + g.h * s <= b.y0 || px >= b.x1 || py >= b.y1) return;
         // Blocks that would wrap around the 32-bit range go to Draw, which sees the wrapped positions.
-        const bool within = px >= INT32_MIN && py >= INT32_MIN && px + g.w * s - 1 <= INT32_MAX &&
-                            py + g.h * s - 1 <= INT32_MAX;
+        const bool within =
+            px >= INT32_MIN && py >= INT32_MIN && px + g.w * s - 1 <= INT32_MAX && py + g.h * s - 1 <= INT32_MAX;
         const PixelSink glyphSink = within ? sink : sink.PerPixel();
         glyphSink.Run([&](const auto& out) {
             if (atlas->mono)
@@ -129,8 +127,8 @@ void Lumenforge::DrawString(const v_2d<int>& pos, const std::string& utf8, Pixel
     DrawString(pos.x, pos.y, utf8, col, scale, font);
 }
 
-void Lumenforge::DrawStringDecal(const v_2d<float>& pos, const std::string& utf8, Pixel col,
-                                 const v_2d<float>& scale, const Font* font) {
+void Lumenforge::DrawStringDecal(const v_2d<float>& pos, const std::string& utf8, Pixel col, const v_2d<float>& scale,
+                                 const Font* font) {
     if (font == nullptr) {
         DrawStringDecal(pos, utf8, col, scale);
         return;
@@ -143,8 +141,8 @@ void Lumenforge::DrawStringDecal(const v_2d<float>& pos, const std::string& utf8
     atlas->Layout(utf8, [&](const GlyphSlot& g, int32_t gx, int32_t gy) {
         if (g.page < 0) return;
         const v_2d<float> at{pos.x + float(gx + g.left) * scale.x, pos.y + float(gy + g.top) * scale.y};
-        DrawPartialDecal(at, atlas->pages[size_t(g.page)]->Decal(), {float(g.x), float(g.y)},
-                         {float(g.w), float(g.h)}, scale, col);
+        DrawPartialDecal(at, atlas->pages[size_t(g.page)]->Decal(), {float(g.x), float(g.y)}, {float(g.w), float(g.h)},
+                         scale, col);
     });
 }
 

@@ -42,7 +42,8 @@ public:
             out = {w, cellH, 0, cellH, w + 1, std::vector<uint8_t>(size_t(w) * size_t(cellH), 0)};
             for (int32_t y = 0; y < cellH; y++)
                 for (int32_t x = 0; x < w; x++)
-                    if (y == 0 || y == cellH - 1 || x == 0 || x == w - 1) out.coverage[size_t(y) * size_t(w) + size_t(x)] = 255;
+                    if (y == 0 || y == cellH - 1 || x == 0 || x == w - 1)
+                        out.coverage[size_t(y) * size_t(w) + size_t(x)] = 255;
             return true;
         }
         const uint8_t* cell = ink.data() + size_t(index - 1) * size_t(cellW) * size_t(cellH);
@@ -60,7 +61,8 @@ public:
         const int32_t w = last - first + 1;
         out = {w, cellH, 0, cellH, w + 1, std::vector<uint8_t>(size_t(w) * size_t(cellH))};
         for (int32_t y = 0; y < cellH; y++)
-            for (int32_t x = 0; x < w; x++) out.coverage[size_t(y) * size_t(w) + size_t(x)] = cell[y * cellW + first + x];
+            for (int32_t x = 0; x < w; x++)
+                out.coverage[size_t(y) * size_t(w) + size_t(x)] = cell[y * cellW + first + x];
         return true;
     }
 
@@ -81,8 +83,7 @@ std::unique_ptr<GlyphSource> OpenImageFont(const Sprite& sheet, char32_t firstCo
                                            int32_t cellHeight, std::string& reason) {
     if (cellWidth <= 0 || cellHeight <= 0 || cellWidth > sheet.width || cellHeight > sheet.height) {
         reason = "the cell size " + std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
-                 " does not fit the " + std::to_string(sheet.width) + " x " + std::to_string(sheet.height) +
-                 " sheet";
+                 " does not fit the " + std::to_string(sheet.width) + " x " + std::to_string(sheet.height) + " sheet";
         return nullptr;
     }
     if (cellWidth > 1024 || cellHeight > 1024) {

@@ -255,8 +255,6 @@ int32_t Font::LineHeight() const { return pAtlas ? pAtlas->metrics.lineHeight : 
 int32_t Font::Ascent() const { return pAtlas ? pAtlas->metrics.ascent : 0; }
 bool Font::HasGlyph(char32_t cp) const { return pAtlas && pAtlas->source->GlyphIndex(cp) != 0; }
 
-v_2d<int> Font::GetTextSize(const std::string& utf8) const {
-    return pAtlas ? pAtlas->Measure(utf8) : v_2d<int>{0, 0};
-}
+v_2d<int> Font::GetTextSize(const std::string& utf8) const { return pAtlas ? pAtlas->Measure(utf8) : v_2d<int>{0, 0}; }
 
 } // namespace quor

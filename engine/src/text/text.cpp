@@ -56,8 +56,8 @@ inline bool GlyphOf(int32_t c, const std::vector<v_2d<int>>* spacing, Glyph& gly
 // clipped ink, gathered without a branch on the ink, and is stored under
 // them in the wide MASK loop. At larger scales a run of ink is a block
 // several pixels wide and tall, which the fills store well already.
-inline void PlotInkRows(const RowWriter<Pixel::MASK>& out, const Sprite* sheet, int64_t px, int64_t py,
-                        int32_t sheetX, int32_t sheetY, int32_t columns, Pixel col) {
+inline void PlotInkRows(const RowWriter<Pixel::MASK>& out, const Sprite* sheet, int64_t px, int64_t py, int32_t sheetX,
+                        int32_t sheetY, int32_t columns, Pixel col) {
     const DirectTarget& t = out.Target();
     const int64_t x0 = std::max<int64_t>(px, 0), x1 = std::min<int64_t>(px + columns, t.width);
     if (x0 >= x1) return;
@@ -221,7 +221,8 @@ v_2d<int> Lumenforge::GetTextSizeProp(const std::string& s) {
 
 void Lumenforge::DrawString(int32_t x, int32_t y, const std::string& sText, Pixel col, uint32_t scale) {
     quor_PrepareFontSheet();
-    DrawText(*this, [this] { return quor_PixelSink(); }, fontRenderable.Sprite(), nullptr, x, y, sText, col, scale);
+    DrawText(
+        *this, [this] { return quor_PixelSink(); }, fontRenderable.Sprite(), nullptr, x, y, sText, col, scale);
 }
 
 void Lumenforge::DrawString(const v_2d<int>& pos, const std::string& sText, Pixel col, uint32_t scale) {
@@ -230,8 +231,8 @@ void Lumenforge::DrawString(const v_2d<int>& pos, const std::string& sText, Pixe
 
 void Lumenforge::DrawStringProp(int32_t x, int32_t y, const std::string& sText, Pixel col, uint32_t scale) {
     quor_PrepareFontSheet();
-    DrawText(*this, [this] { return quor_PixelSink(); }, fontRenderable.Sprite(), &vGlyphSpacing, x, y, sText, col,
-             scale);
+    DrawText(
+        *this, [this] { return quor_PixelSink(); }, fontRenderable.Sprite(), &vGlyphSpacing, x, y, sText, col, scale);
 }
 
 void Lumenforge::DrawStringProp(const v_2d<int>& pos, const std::string& sText, Pixel col, uint32_t scale) {

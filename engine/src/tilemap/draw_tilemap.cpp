@@ -96,7 +96,8 @@ void Lumenforge::DrawTileMapLayer(const TileMap& map, size_t nLayer, const v_2d<
                 DrawPartialSprite(x, bottom + t->dy + t->h - t->w, d.transposed[size_t(t->image)].get(), t->oy, t->ox,
                                   t->h, t->w, 1, flip);
             else
-                DrawPartialSprite(x, bottom + t->dy, d.images[size_t(t->image)].get(), t->ox, t->oy, t->w, t->h, 1, flip);
+                DrawPartialSprite(x, bottom + t->dy, d.images[size_t(t->image)].get(), t->ox, t->oy, t->w, t->h, 1,
+                                  flip);
         }
     }
     nPixelMode = callerMode;

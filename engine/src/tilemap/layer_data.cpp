@@ -75,7 +75,8 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& in, bool gzip, size_t w
     const size_t got = out.size() - z.avail_out;
     inflateEnd(&z);
     const char* kind = gzip ? "gzip" : "zlib";
-    if (got > want) throw MapError(where, std::string(kind) + " data holds more than the layer's " + std::to_string(n) + " tiles");
+    if (got > want)
+        throw MapError(where, std::string(kind) + " data holds more than the layer's " + std::to_string(n) + " tiles");
     if (rc != Z_STREAM_END) throw MapError(where, std::string(kind) + " data is damaged or cut short");
     out.resize(got);
     return out;
@@ -101,11 +102,13 @@ std::vector<uint32_t> DecodeCsv(const std::string& text, int64_t n, const std::s
             if (v > 0xFFFFFFFFull) throw MapError(where, "CSV data holds a tile id beyond 32 bits");
             i++;
         }
-        if (int64_t(out.size()) >= n) throw MapError(where, "data has more than the layer's " + std::to_string(n) + " tiles");
+        if (int64_t(out.size()) >= n)
+            throw MapError(where, "data has more than the layer's " + std::to_string(n) + " tiles");
         out.push_back(uint32_t(v));
         while (i < len && space(text[i])) i++;
         if (i < len) {
-            if (text[i] != ',') throw MapError(where, "CSV data holds '" + std::string(1, text[i]) + "' between tile ids");
+            if (text[i] != ',')
+                throw MapError(where, "CSV data holds '" + std::string(1, text[i]) + "' between tile ids");
             i++;
         }
     }
@@ -122,7 +125,8 @@ std::vector<uint32_t> DecodeBase64(const std::string& text, const std::string& c
     else if (!compression.empty())
         throw MapError(where, "compression \"" + compression + "\" is not read (use zlib, gzip or none)");
     if (bytes.size() != want) {
-        if (bytes.size() % 4 != 0) throw MapError(where, "data is " + std::to_string(bytes.size()) + " bytes, not whole tile ids");
+        if (bytes.size() % 4 != 0)
+            throw MapError(where, "data is " + std::to_string(bytes.size()) + " bytes, not whole tile ids");
         throw MapError(where, Count(int64_t(bytes.size() / 4), n));
     }
     std::vector<uint32_t> out(static_cast<size_t>(n));
@@ -137,7 +141,10 @@ bool ParseColour(const std::string& s, Pixel& out) {
     if (h.size() != 6 && h.size() != 8) return false;
     uint32_t v = 0;
     for (char c : h) {
-        int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        int d = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                         : -1;
         if (d < 0) return false;
         v = v << 4 | uint32_t(d);
     }

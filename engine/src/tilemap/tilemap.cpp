@@ -118,8 +118,10 @@ void MapBuilder::AddTileset(RawTileset& ts, size_t index) {
         const int32_t img = LoadImage(ts.image, ts.imageWhere, ts);
         const Sprite& s = *d->images[size_t(img)];
         // Whole tiles only, as the editor cuts the sheet.
-        const int64_t cols = std::max<int64_t>(0, (int64_t(s.width) - 2 * ts.margin + ts.spacing) / (ts.tileW + ts.spacing));
-        const int64_t rows = std::max<int64_t>(0, (int64_t(s.height) - 2 * ts.margin + ts.spacing) / (ts.tileH + ts.spacing));
+        const int64_t cols =
+            std::max<int64_t>(0, (int64_t(s.width) - 2 * ts.margin + ts.spacing) / (ts.tileW + ts.spacing));
+        const int64_t rows =
+            std::max<int64_t>(0, (int64_t(s.height) - 2 * ts.margin + ts.spacing) / (ts.tileH + ts.spacing));
         if (int64_t(d->tiles.size()) + cols * rows > kMaxTiles)
             throw MapError(ts.where, "the tilesets hold more than " + std::to_string(kMaxTiles) + " tiles");
         e.nCount = uint32_t(cols * rows);
@@ -155,13 +157,16 @@ void MapBuilder::AddTileset(RawTileset& ts, size_t index) {
         if (r.image >= 0) r.translucent = Translucent(*d->images[size_t(r.image)], r.ox, r.oy, r.w, r.h);
     }
     for (RawTile& t : ts.tiles) {
-        if (uint32_t(t.id) >= e.nCount) throw MapError(t.where, "tile id " + std::to_string(t.id) + " is beyond the tileset's " + std::to_string(e.nCount) + " tiles");
+        if (uint32_t(t.id) >= e.nCount)
+            throw MapError(t.where, "tile id " + std::to_string(t.id) + " is beyond the tileset's " +
+                                        std::to_string(e.nCount) + " tiles");
         if (!t.properties.mapValues.empty()) e.vTileProperties.emplace_back(t.id, std::move(t.properties));
         if (!t.frames.empty()) {
             TileAnimation a;
             for (const auto& [id, ms] : t.frames) {
                 if (uint32_t(id) >= e.nCount)
-                    throw MapError(t.framesWhere, "frame tile " + std::to_string(id) + " is beyond the tileset's " + std::to_string(e.nCount) + " tiles");
+                    throw MapError(t.framesWhere, "frame tile " + std::to_string(id) + " is beyond the tileset's " +
+                                                      std::to_string(e.nCount) + " tiles");
                 const TileRef& f = d->tiles[e.nBase + uint32_t(id)];
                 a.Add(int32_t(e.nBase) + id, {f.ox, f.oy}, {f.w, f.h}, ms);
             }
@@ -169,14 +174,16 @@ void MapBuilder::AddTileset(RawTileset& ts, size_t index) {
             d->anims.push_back(std::move(a));
         }
     }
-    std::sort(e.vTileProperties.begin(), e.vTileProperties.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(e.vTileProperties.begin(), e.vTileProperties.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     d->tilesets.push_back(std::move(e));
 }
 
 void MapBuilder::Build(RawMap& raw) {
     map.pData = std::make_unique<TileMap::Data>();
     d = map.pData.get();
-    std::stable_sort(raw.tilesets.begin(), raw.tilesets.end(), [](const RawTileset& a, const RawTileset& b) { return a.firstGid < b.firstGid; });
+    std::stable_sort(raw.tilesets.begin(), raw.tilesets.end(),
+                     [](const RawTileset& a, const RawTileset& b) { return a.firstGid < b.firstGid; });
     for (size_t i = 0; i < raw.tilesets.size(); i++) {
         AddTileset(raw.tilesets[i], i);
     }
@@ -187,7 +194,9 @@ void MapBuilder::Build(RawMap& raw) {
         MapLayer& l = raw.layers[li];
         if (l.kind != MapLayer::TILES) continue;
         total += int64_t(l.vGids.size());
-        if (total > kMaxTotalCells) throw MapError(raw.layerWhere[li], "the layers hold more than " + std::to_string(kMaxTotalCells) + " cells");
+        if (total > kMaxTotalCells)
+            throw MapError(raw.layerWhere[li],
+                           "the layers hold more than " + std::to_string(kMaxTotalCells) + " cells");
         std::vector<uint32_t>& cells = d->cells[li];
         cells.resize(l.vGids.size());
         for (size_t c = 0; c < l.vGids.size(); c++) {
@@ -198,8 +207,10 @@ void MapBuilder::Build(RawMap& raw) {
             size_t t = d->tilesets.size();
             while (t > 0 && d->tilesets[t - 1].nFirstGid > gid) t--;
             if (t == 0 || gid - d->tilesets[t - 1].nFirstGid >= d->tilesets[t - 1].nCount)
-                throw MapError(raw.layerWhere[li], "tile " + std::to_string(gid) + " at cell (" + std::to_string(int64_t(c) % std::max(1, l.vSize.x)) + ", " +
-                                                       std::to_string(int64_t(c) / std::max(1, l.vSize.x)) + ") is in no tileset");
+                throw MapError(raw.layerWhere[li], "tile " + std::to_string(gid) + " at cell (" +
+                                                       std::to_string(int64_t(c) % std::max(1, l.vSize.x)) + ", " +
+                                                       std::to_string(int64_t(c) / std::max(1, l.vSize.x)) +
+                                                       ") is in no tileset");
             const TilesetEntry& e = d->tilesets[t - 1];
             cells[c] = (raw_gid & kCellFlips) | (e.nBase + (gid - e.nFirstGid) + 1);
             if (raw_gid & TileMap::FLIP_DIAGONAL) transposeSet[t - 1] = true;
@@ -282,8 +293,10 @@ ResultCode TileMap::LoadFromFile(const std::string& sFile, ResourcePack* pack) {
             json = c == '{';
             break;
         }
-        if (json) ReadTmj(src, files, raw);
-        else ReadTmx(src, files, raw);
+        if (json)
+            ReadTmj(src, files, raw);
+        else
+            ReadTmx(src, files, raw);
         MapBuilder(*this, pack).Build(raw);
         if (pack == nullptr) reload::Track(this, sFile, &quor_ReloadTileMap);
         return OK;

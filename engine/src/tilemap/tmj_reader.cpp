@@ -45,10 +45,11 @@ public:
         }
         int64_t v = 0;
         if (it->is_number_integer()) {
-            if (it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(INT64_MAX)) Fail(at, std::string(key) + " is out of range");
+            if (it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(INT64_MAX))
+                Fail(at, std::string(key) + " is out of range");
             v = it->get<int64_t>();
-        } else if (it->is_number_float() && std::isfinite(it->get<double>()) && std::floor(it->get<double>()) == it->get<double>() &&
-                   std::fabs(it->get<double>()) < 9e15) {
+        } else if (it->is_number_float() && std::isfinite(it->get<double>()) &&
+                   std::floor(it->get<double>()) == it->get<double>() && std::fabs(it->get<double>()) < 9e15) {
             v = int64_t(it->get<double>());
         } else {
             Fail(at, std::string(key) + " is not a whole number");
@@ -134,7 +135,8 @@ void ReadProperties(const JsonFile& f, const json& owner, const std::string& at,
             f.Fail(pat, "value is not a string, number or flag");
         }
         static const char* kTypes[] = {"string", "int", "float", "bool", "color", "file", "object", "class"};
-        if (std::find_if(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return v.sType == t; }) == std::end(kTypes))
+        if (std::find_if(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return v.sType == t; }) ==
+            std::end(kTypes))
             f.Fail(pat, "type \"" + v.sType + "\" is not a property type");
         if (v.sType == "file" && !v.sValue.empty()) v.sValue = f.Path(v.sValue);
         v.sValue = NormaliseProperty(v.sType, v.sValue);
@@ -215,9 +217,12 @@ void ReadObject(const JsonFile& f, const json& o, const std::string& at, MapObje
     obj.fRotation = float(f.Float(o, at, "rotation", 0));
     obj.bVisible = f.Bool(o, at, "visible", true);
     obj.nGid = uint32_t(f.Int(o, at, "gid", 0, 0, 0xFFFFFFFFll));
-    if (obj.nGid != 0) obj.shape = MapObject::TILE;
-    else if (f.Bool(o, at, "ellipse", false)) obj.shape = MapObject::ELLIPSE;
-    else if (f.Bool(o, at, "point", false)) obj.shape = MapObject::POINT;
+    if (obj.nGid != 0)
+        obj.shape = MapObject::TILE;
+    else if (f.Bool(o, at, "ellipse", false))
+        obj.shape = MapObject::ELLIPSE;
+    else if (f.Bool(o, at, "point", false))
+        obj.shape = MapObject::POINT;
     else if (o.contains("polygon")) {
         obj.shape = MapObject::POLYGON;
         obj.vPoints = ReadPoints(f, o["polygon"], at + ".polygon");
@@ -250,7 +255,8 @@ void ReadData(const JsonFile& f, const json& l, const std::string& at, MapLayer&
         if (!it->is_array()) f.Fail(at + ".data", "a list of tile ids is expected");
         if (!comp.empty()) f.Fail(at, "a list of tile ids cannot be compressed");
         if (int64_t(it->size()) != n)
-            f.Fail(at + ".data", "data has " + std::to_string(it->size()) + " tiles, the layer needs " + std::to_string(n));
+            f.Fail(at + ".data",
+                   "data has " + std::to_string(it->size()) + " tiles, the layer needs " + std::to_string(n));
         layer.vGids.resize(size_t(n));
         for (size_t i = 0; i < it->size(); i++) {
             const json& v = (*it)[i];
@@ -266,7 +272,8 @@ void ReadData(const JsonFile& f, const json& l, const std::string& at, MapLayer&
     }
 }
 
-void ReadLayers(const JsonFile& f, const json& list, const std::string& at, const GroupState& g, int depth, RawMap& map) {
+void ReadLayers(const JsonFile& f, const json& list, const std::string& at, const GroupState& g, int depth,
+                RawMap& map) {
     if (depth > kMaxDepth) f.Fail(at, "groups are nested more than " + std::to_string(kMaxDepth) + " deep");
     if (!list.is_array()) f.Fail(at, "a list of layers is expected");
     for (size_t i = 0; i < list.size(); i++) {
@@ -282,10 +289,12 @@ void ReadLayers(const JsonFile& f, const json& list, const std::string& at, cons
         const double opacity = f.Float(l, named, "opacity", 1.0);
         if (opacity < 0.0 || opacity > 1.0) f.Fail(named, "opacity is outside 0 to 1");
         layer.fOpacity = g.opacity * float(opacity);
-        layer.vOffset = {g.offset.x + float(f.Float(l, named, "offsetx", 0)), g.offset.y + float(f.Float(l, named, "offsety", 0))};
+        layer.vOffset = {g.offset.x + float(f.Float(l, named, "offsetx", 0)),
+                         g.offset.y + float(f.Float(l, named, "offsety", 0))};
         ReadProperties(f, l, named, layer.properties);
         if (type == "group") {
-            GroupState inner{g.path.empty() ? layer.sName : g.path + "/" + layer.sName, layer.bVisible, layer.fOpacity, layer.vOffset};
+            GroupState inner{g.path.empty() ? layer.sName : g.path + "/" + layer.sName, layer.bVisible, layer.fOpacity,
+                             layer.vOffset};
             const auto it = l.find("layers");
             if (it != l.end()) ReadLayers(f, *it, named + ".layers", inner, depth + 1, map);
             continue;
@@ -329,9 +338,11 @@ void ReadTmj(const MapSource& src, const MapFiles& files, RawMap& map) {
     const json doc = Parse(src, f);
     const json& m = f.Object(doc, "");
     const std::string at = "map";
-    if (m.contains("type") && f.String(m, at, "type") != "map") f.Fail(at, "type \"" + m["type"].get<std::string>() + "\" is not a map");
+    if (m.contains("type") && f.String(m, at, "type") != "map")
+        f.Fail(at, "type \"" + m["type"].get<std::string>() + "\" is not a map");
     const std::string orientation = m.contains("orientation") ? f.String(m, at, "orientation") : "orthogonal";
-    if (orientation != "orthogonal") f.Fail(at, "orientation \"" + orientation + "\" is not read (only orthogonal maps are)");
+    if (orientation != "orthogonal")
+        f.Fail(at, "orientation \"" + orientation + "\" is not read (only orthogonal maps are)");
     if (f.Bool(m, at, "infinite", false)) f.Fail(at, "infinite maps are not read");
     map.width = int32_t(f.Int(m, at, "width", 0, 0, kMaxCells, true));
     map.height = int32_t(f.Int(m, at, "height", 0, 0, kMaxCells, true));

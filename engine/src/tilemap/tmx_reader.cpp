@@ -49,7 +49,8 @@ public:
 
     bool HasAttr(const pugi::xml_node& n, const char* a) const { return bool(n.attribute(a)); }
 
-    int64_t Int(const pugi::xml_node& n, const char* a, int64_t def, int64_t lo, int64_t hi, bool required = false) const {
+    int64_t Int(const pugi::xml_node& n, const char* a, int64_t def, int64_t lo, int64_t hi,
+                bool required = false) const {
         const auto at = n.attribute(a);
         if (!at) {
             if (required) Fail(n, std::string(a) + " is missing");
@@ -59,10 +60,10 @@ public:
         char* end = nullptr;
         errno = 0;
         const long long v = std::strtoll(s, &end, 10);
-        if (end == s || *end != '\0' || errno != 0)
-            Fail(n, std::string(a) + "=\"" + s + "\" is not a whole number");
+        if (end == s || *end != '\0' || errno != 0) Fail(n, std::string(a) + "=\"" + s + "\" is not a whole number");
         if (v < lo || v > hi)
-            Fail(n, std::string(a) + "=\"" + s + "\" is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+            Fail(n, std::string(a) + "=\"" + s + "\" is out of range (" + std::to_string(lo) + " to " +
+                        std::to_string(hi) + ")");
         return v;
     }
 
@@ -88,7 +89,8 @@ private:
 
 pugi::xml_document Parse(const MapSource& src, const XmlFile& f, const char* root, pugi::xml_node& out) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result r = doc.load_buffer(src.bytes.data(), src.bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_parse_result r =
+        doc.load_buffer(src.bytes.data(), src.bytes.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!r)
         throw MapError(f.AtLine(std::max<int64_t>(1, f.Line(r.offset))),
                        std::string("not well-formed XML (") + r.description() + ")");
@@ -107,7 +109,8 @@ void ReadProperties(const XmlFile& f, const pugi::xml_node& owner, Properties& p
         Properties::Value v;
         v.sType = p.attribute("type") ? p.attribute("type").value() : "string";
         static const char* kTypes[] = {"string", "int", "float", "bool", "color", "file", "object", "class"};
-        if (std::find_if(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return v.sType == t; }) == std::end(kTypes))
+        if (std::find_if(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return v.sType == t; }) ==
+            std::end(kTypes))
             f.Fail(p, "type \"" + v.sType + "\" is not a property type");
         // Multi-line strings are kept as the element's text.
         v.sValue = p.attribute("value") ? p.attribute("value").value() : p.text().get();
@@ -174,11 +177,13 @@ void ReadData(const XmlFile& f, const pugi::xml_node& data, MapLayer& layer) {
         layer.vGids = DecodeBase64(data.text().get(), comp, n, where);
     } else if (enc.empty()) {
         for (const pugi::xml_node t : data.children("tile")) {
-            if (int64_t(layer.vGids.size()) >= n) f.Fail(t, "data has more than the layer's " + std::to_string(n) + " tiles");
+            if (int64_t(layer.vGids.size()) >= n)
+                f.Fail(t, "data has more than the layer's " + std::to_string(n) + " tiles");
             layer.vGids.push_back(uint32_t(f.Int(t, "gid", 0, 0, 0xFFFFFFFFll)));
         }
         if (int64_t(layer.vGids.size()) != n)
-            f.Fail(data, "data has " + std::to_string(layer.vGids.size()) + " tiles, the layer needs " + std::to_string(n));
+            f.Fail(data,
+                   "data has " + std::to_string(layer.vGids.size()) + " tiles, the layer needs " + std::to_string(n));
     } else {
         f.Fail(data, "encoding \"" + enc + "\" is not read (use csv or base64)");
     }
@@ -211,9 +216,12 @@ void ReadObject(const XmlFile& f, const pugi::xml_node& o, MapObject& obj) {
     obj.fRotation = float(f.Float(o, "rotation", 0));
     obj.bVisible = f.Int(o, "visible", 1, 0, 1) != 0;
     obj.nGid = uint32_t(f.Int(o, "gid", 0, 0, 0xFFFFFFFFll));
-    if (obj.nGid != 0) obj.shape = MapObject::TILE;
-    else if (o.child("ellipse")) obj.shape = MapObject::ELLIPSE;
-    else if (o.child("point")) obj.shape = MapObject::POINT;
+    if (obj.nGid != 0)
+        obj.shape = MapObject::TILE;
+    else if (o.child("ellipse"))
+        obj.shape = MapObject::ELLIPSE;
+    else if (o.child("point"))
+        obj.shape = MapObject::POINT;
     else if (const pugi::xml_node p = o.child("polygon")) {
         obj.shape = MapObject::POLYGON;
         obj.vPoints = ReadPoints(f, p);
@@ -257,8 +265,10 @@ void ReadLayers(const XmlFile& f, const pugi::xml_node& parent, const GroupState
         }
         if (kind == "layer") {
             layer.kind = MapLayer::TILES;
-            layer.vSize = {int32_t(f.Int(n, "width", map.width, 0, kMaxCells)), int32_t(f.Int(n, "height", map.height, 0, kMaxCells))};
-            if (int64_t(layer.vSize.x) * layer.vSize.y > kMaxCells) f.Fail(n, "the layer has more than " + std::to_string(kMaxCells) + " cells");
+            layer.vSize = {int32_t(f.Int(n, "width", map.width, 0, kMaxCells)),
+                           int32_t(f.Int(n, "height", map.height, 0, kMaxCells))};
+            if (int64_t(layer.vSize.x) * layer.vSize.y > kMaxCells)
+                f.Fail(n, "the layer has more than " + std::to_string(kMaxCells) + " cells");
             const pugi::xml_node data = n.child("data");
             if (!data) f.Fail(n, "<data> is missing");
             ReadData(f, data, layer);
@@ -291,7 +301,8 @@ void ReadTmx(const MapSource& src, const MapFiles& files, RawMap& map) {
     pugi::xml_node m;
     const pugi::xml_document doc = Parse(src, f, "map", m);
     const std::string orientation = m.attribute("orientation") ? m.attribute("orientation").value() : "orthogonal";
-    if (orientation != "orthogonal") f.Fail(m, "orientation \"" + orientation + "\" is not read (only orthogonal maps are)");
+    if (orientation != "orthogonal")
+        f.Fail(m, "orientation \"" + orientation + "\" is not read (only orthogonal maps are)");
     if (f.Int(m, "infinite", 0, 0, 1) != 0) f.Fail(m, "infinite maps are not read");
     map.width = int32_t(f.Int(m, "width", 0, 0, kMaxCells, true));
     map.height = int32_t(f.Int(m, "height", 0, 0, kMaxCells, true));
@@ -319,7 +330,9 @@ void ReadTmx(const MapSource& src, const MapFiles& files, RawMap& map) {
 #else
 
 namespace quor {
-void ReadTsx(const MapSource&, RawTileset&) { throw MapError("line 1", "XML files are not read in this build (use .tmj and .tsj)"); }
+void ReadTsx(const MapSource&, RawTileset&) {
+    throw MapError("line 1", "XML files are not read in this build (use .tmj and .tsj)");
+}
 void ReadTmx(const MapSource&, const MapFiles&, RawMap&) {
     throw MapError("line 1", "XML files are not read in this build (use .tmj and .tsj)");
 }

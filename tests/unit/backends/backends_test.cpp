@@ -75,7 +75,8 @@ TEST(Backends, RendererIsChosenByNameThroughTheTable) {
         {"gl33", nullptr, quor::OK, typeid(quor::Renderer_OGL33), nullptr},
         {"gl10", nullptr, quor::OK, typeid(quor::Renderer_OGL10), nullptr},
         {"gl99", nullptr, quor::OK, typeid(quor::Renderer_OGL10),
-         "Lumenforge: LUMENFORGE_RENDERER names no renderer ('gl99'; the renderers are gl10, gl33); drawing with gl10\n"},
+         "Lumenforge: LUMENFORGE_RENDERER names no renderer ('gl99'; the renderers are gl10, gl33); drawing with "
+         "gl10\n"},
         {nullptr, "gl33", quor::OK, typeid(quor::Renderer_OGL33), nullptr},
         {"gl33", "gl10", quor::OK, typeid(quor::Renderer_OGL10), nullptr},
         {nullptr, "GL33", quor::FAIL, typeid(quor::Renderer_OGL10),

@@ -114,8 +114,8 @@ const Case kCases[] = {
          e.FillTriangle(0, 0, 9, 0, 0, 9);
          e.DrawSprite(0, 0, &s.source, 2);
          e.DrawPartialSprite(0, 0, &s.source, 1, 1, 2, 2);
-         e.FillTexturedTriangle({{0, 0}, {9, 0}, {0, 9}}, {{0, 0}, {1, 0}, {0, 1}}, {quor::WHITE, quor::WHITE, quor::WHITE},
-                                &s.source);
+         e.FillTexturedTriangle({{0, 0}, {9, 0}, {0, 9}}, {{0, 0}, {1, 0}, {0, 1}},
+                                {quor::WHITE, quor::WHITE, quor::WHITE}, &s.source);
          e.DrawString(0, 0, "no target");
          e.DrawStringProp(0, 0, "no target");
          EXPECT_EQ(e.GetDrawTarget(), nullptr);
@@ -376,7 +376,8 @@ const Case kCases[] = {
          e.quor_UpdateWindowPos(5, 5);
          e.quor_DropFiles(1, 1, {"a.png"});
          EXPECT_TRUE(e.IsFocused());
-         struct Extension : quor::LMFX {} extension;
+         struct Extension : quor::LMFX {
+         } extension;
          e.lmfx_Register(&extension);
          e.lmfx_Register(&extension);
      }},
@@ -437,7 +438,7 @@ TEST(BeforeStartThenStart, WithoutEarlyTextStartUpIsUnchanged) {
     ASSERT_EQ(e.Construct(64, 48, 2, 2), quor::OK);
     const lftest::Fakes fakes = lftest::InstallFakes();
     ASSERT_EQ(e.Start(), quor::OK);
-    const std::vector<std::string> expected{"CreateTexture 1", "ApplyTexture 1", "UpdateTexture 1",
+    const std::vector<std::string> expected{"CreateTexture 1", "ApplyTexture 1",  "UpdateTexture 1",
                                             "ApplyTexture 1",  "UpdateTexture 1", "CreateTexture 2"};
     const auto& calls = fakes.renderer->calls;
     ASSERT_GE(calls.size(), 2 + expected.size());

@@ -10,11 +10,8 @@ TEST(Configuration, ConstructSetsGeometryAndReportsNonPositiveSizes) {
         quor::ResultCode result;
     };
     const Case cases[] = {
-        {256, 240, 4, 4, quor::OK},
-        {256, 240, 0, 4, quor::FAIL},
-        {256, 240, 4, -2, quor::FAIL},
-        {0, 240, 4, 4, quor::FAIL},
-        {256, -1, 4, 4, quor::FAIL},
+        {256, 240, 4, 4, quor::OK}, {256, 240, 0, 4, quor::FAIL}, {256, 240, 4, -2, quor::FAIL},
+        {0, 240, 4, 4, quor::FAIL}, {256, -1, 4, 4, quor::FAIL},
     };
     for (const auto& c : cases) {
         ScriptedEngine e;

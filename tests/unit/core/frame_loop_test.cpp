@@ -41,9 +41,9 @@ TEST_F(FrameLoop, ComposesFromTheHighestLayerDownEachWithItsDecalsRightAfterItsQ
     const auto calls = Frame();
 
     const std::vector<std::string> want = {
-        "UpdateViewport 0 0 1024 959", "ClearBuffer depth", "PrepareDrawing",
-        "ApplyTexture " + Tex(2), "DrawLayerQuad " + Tex(2), "DrawDecal",
-        "ApplyTexture " + Tex(1), "DrawLayerQuad " + Tex(1), "DrawDecal", "DrawDecal",
+        "UpdateViewport 0 0 1024 959", "ClearBuffer depth", "PrepareDrawing", "ApplyTexture " + Tex(2),
+        "DrawLayerQuad " + Tex(2), "DrawDecal", "ApplyTexture " + Tex(1), "DrawLayerQuad " + Tex(1), "DrawDecal",
+        "DrawDecal",
         // layer 0 is uploaded every frame
         "ApplyTexture " + Tex(0), "ApplyTexture " + Tex(0), "UpdateTexture " + Tex(0), "DrawLayerQuad " + Tex(0),
         "DrawDecal", "DisplayFrame"};
@@ -140,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EdgeCase{"HeldAcrossFrames", {{true}, {}, {}, {false}, {}}, {kPressed, kHeld, kHeld, kReleased, kNone}},
         EdgeCase{"PressAndReleaseBetweenFramesLeaveNoTrace", {{true, false}, {}}, {kNone, kNone}},
-        EdgeCase{"ReleaseAndPressBetweenFramesStaysHeld", {{true}, {false, true}, {false}}, {kPressed, kHeld, kReleased}},
+        EdgeCase{
+            "ReleaseAndPressBetweenFramesStaysHeld", {{true}, {false, true}, {false}}, {kPressed, kHeld, kReleased}},
         EdgeCase{"RepeatedDownReportsPressOnce", {{true}, {true}, {true}}, {kPressed, kHeld, kHeld}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -300,7 +301,7 @@ TEST_F(FrameLoop, ProgramsOwnTitleKeepsTheRateUnlessTurnedOff) {
         EXPECT_EQ(title.find_first_not_of("0123456789", prefix.size()), std::string::npos) << title;
     };
     const struct {
-        const char* title;  // null: none set yet
+        const char* title; // null: none set yet
         bool rate;
         const char* text;
     } cases[] = {
@@ -311,10 +312,10 @@ TEST_F(FrameLoop, ProgramsOwnTitleKeepsTheRateUnlessTurnedOff) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        e.quor_CoreUpdate();  // a frame, so the rate is known
+        e.quor_CoreUpdate(); // a frame, so the rate is known
         f.platform->titles.clear();
         e.ShowFrameRateInTitle(c.rate);
-        if (c.title) {  // shown at once
+        if (c.title) { // shown at once
             e.SetWindowTitle(c.title);
             ASSERT_EQ(f.platform->titles.size(), 1u);
             expectTitle(f.platform->titles[0], c.text, c.rate);
@@ -336,8 +337,7 @@ TEST_F(FrameLoop, IconAndFullScreenGoToThePlatformWhileTheWindowIsOpen) {
     EXPECT_TRUE(e.IsFullScreen());
     EXPECT_EQ(e.SetFullScreen(false), quor::OK);
     EXPECT_FALSE(e.IsFullScreen());
-    EXPECT_EQ(f.platform->calls,
-              (std::vector<std::string>{"SetWindowIcon 4x2", "SetFullScreen 1", "SetFullScreen 0"}));
+    EXPECT_EQ(f.platform->calls, (std::vector<std::string>{"SetWindowIcon 4x2", "SetFullScreen 1", "SetFullScreen 0"}));
 }
 
 TEST_F(FrameLoop, SuspendedTimeGivesTheApplicationZeroAndFreezesTheTitle) {

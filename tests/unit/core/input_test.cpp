@@ -31,10 +31,8 @@ TEST_F(Window, LetterboxedViewportInSinglePrecision) {
     Configure(false, false);
     const ViewportCase cases[] = {
         {1024, 960, 0, 0, 1024, 959}, // 1024 / (1024 / 960.f) truncates to 959
-        {1200, 960, 88, 0, 1024, 960},
-        {1024, 1200, 0, 120, 1024, 959},
-        {1100, 800, 123, 0, 853, 800},
-        {0, 960, 0, 480, 0, 0},
+        {1200, 960, 88, 0, 1024, 960}, {1024, 1200, 0, 120, 1024, 959},
+        {1100, 800, 123, 0, 853, 800}, {0, 960, 0, 480, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "window " << c.ww << "x" << c.wh);
@@ -76,7 +74,7 @@ TEST_F(Window, KeepingThePixelShapeScalesBothAxesByOneFactor) {
         {true, 4, 4, 2049, 1921, 0, 0, 2048, 1920, 8, 8},
         {true, 2, 1, 1280, 1024, 128, 272, 1024, 480, 4, 2}, // wide pixels stay wide
         {true, 2, 1, 1920, 1080, 192, 180, 1536, 720, 6, 3},
-        {true, 1, 1, 200, 100, 47, 0, 106, 100, 0, 0},   // no whole step fits: fractional
+        {true, 1, 1, 200, 100, 47, 0, 106, 100, 0, 0}, // no whole step fits: fractional
         {false, 1, 1, 1280, 1024, 94, 0, 1092, 1024, 0, 0},
         {false, 4, 4, 1024, 960, 0, 0, 1024, 960, 0, 0}, // the plain fit gives 1024 x 959
         {false, 1, 1, 1921, 1081, 384, 0, 1153, 1081, 0, 0},
@@ -140,9 +138,8 @@ TEST_F(Window, PointerMapsThroughTheDrawnAreaAndClampsToTheScreen) {
     e.quor_UpdateWindowSize(1200, 960); // drawn 1024 x 960 at (88, 0)
     e.quor_PrepareEngine();
     const PointerCase cases[] = {
-        {88, 0, 0, 0},      {1111, 959, 255, 239}, {600, 480, 128, 120},
-        {10, 10, 0, 2},     // left of the drawn area
-        {1199, 500, 255, 124}, // right of it
+        {88, 0, 0, 0},         {1111, 959, 255, 239}, {600, 480, 128, 120}, {10, 10, 0, 2}, // left of the drawn area
+        {1199, 500, 255, 124},                                                              // right of it
         {-40, 2000, 0, 239},
     };
     for (const auto& c : cases) {
@@ -236,8 +233,7 @@ TEST_F(Window, CallbacksFillTheInputRecordAndEachFrameTakesItOnce) {
     std::vector<Seen> seen;
     e.onUpdate = [&](float) {
         seen.push_back({e.input, e.GetKey(quor::A).bPressed, e.GetKey(quor::A).bHeld, e.GetKey(quor::B).bHeld,
-                        e.GetMouse(3).bPressed, e.IsFocused(), e.GetMouseWheel(), e.GetMouseX(),
-                        e.GetDroppedFiles()});
+                        e.GetMouse(3).bPressed, e.IsFocused(), e.GetMouseWheel(), e.GetMouseX(), e.GetDroppedFiles()});
         // Reported during the update: the next frame's input.
         if (seen.size() == 2) {
             e.quor_UpdateKeyState(quor::B, true);

@@ -14,9 +14,9 @@ using lfcore::ScriptedEngine;
 // thread, so its place relative to engine-thread calls is not fixed.
 std::vector<std::string> Story(const std::vector<std::string>& journal) {
     static const std::set<std::string> keep = {
-        "ApplicationStartUp", "CreateWindowPane", "ThreadStartUp",      "CreateDevice",        "CreateGraphics",
-        "OnBeforeUserCreate", "OnUserCreate",     "OnAfterUserCreate",  "HandleSystemEvent",   "OnUserUpdate",
-        "DisplayFrame",       "OnUserDestroy",    "DestroyDevice",      "ThreadCleanUp",       "ApplicationCleanUp"};
+        "ApplicationStartUp", "CreateWindowPane", "ThreadStartUp",     "CreateDevice",      "CreateGraphics",
+        "OnBeforeUserCreate", "OnUserCreate",     "OnAfterUserCreate", "HandleSystemEvent", "OnUserUpdate",
+        "DisplayFrame",       "OnUserDestroy",    "DestroyDevice",     "ThreadCleanUp",     "ApplicationCleanUp"};
     std::vector<std::string> out;
     for (const auto& s : journal)
         if (keep.count(s)) out.push_back(s);
@@ -60,14 +60,14 @@ TEST_F(LifecycleStart, RunsStartUpFramesAndShutDownInOrderAcrossBothThreads) {
 
     EXPECT_EQ(e->Start(), quor::OK);
 
-    const std::vector<std::string> want = {
-        "ApplicationStartUp", "CreateWindowPane",
-        // engine thread
-        "ThreadStartUp", "CreateDevice", "CreateGraphics", "OnBeforeUserCreate", "OnUserCreate", "OnAfterUserCreate",
-        "HandleSystemEvent", "OnUserUpdate", "DisplayFrame", "HandleSystemEvent", "OnUserUpdate", "DisplayFrame",
-        "OnUserDestroy", "DestroyDevice", "ThreadCleanUp",
-        // starting thread, after the join
-        "ApplicationCleanUp"};
+    const std::vector<std::string> want = {"ApplicationStartUp", "CreateWindowPane",
+                                           // engine thread
+                                           "ThreadStartUp", "CreateDevice", "CreateGraphics", "OnBeforeUserCreate",
+                                           "OnUserCreate", "OnAfterUserCreate", "HandleSystemEvent", "OnUserUpdate",
+                                           "DisplayFrame", "HandleSystemEvent", "OnUserUpdate", "DisplayFrame",
+                                           "OnUserDestroy", "DestroyDevice", "ThreadCleanUp",
+                                           // starting thread, after the join
+                                           "ApplicationCleanUp"};
     const auto all = journal.Entries();
     EXPECT_EQ(Story(all), want);
     EXPECT_TRUE(InOrder(all, {"CreateWindowPane", "StartSystemEventLoop", "ApplicationCleanUp"}));
@@ -121,7 +121,7 @@ TEST_F(LifecycleStart, OnUserDestroyRefusingOnceResumesAndIsAskedAgain) {
 
     EXPECT_EQ(e->updates, 4);
     EXPECT_EQ(e->destroys, 2);
-    const std::vector<std::string> want = {"OnUserUpdate", "OnUserUpdate", "OnUserDestroy", "OnUserUpdate",
+    const std::vector<std::string> want = {"OnUserUpdate", "OnUserUpdate",  "OnUserDestroy", "OnUserUpdate",
                                            "OnUserUpdate", "OnUserDestroy", "ThreadCleanUp"};
     std::vector<std::string> got;
     for (const auto& s : Story(journal.Entries()))

@@ -58,7 +58,7 @@ TEST_F(FrameExtras, ScreenshotReadsTheComposedViewportBeforeItIsShownAndSavesIt)
         return true;
     };
     EXPECT_FALSE(e.IsScreenshotPending());
-    EXPECT_EQ(e.GetScreenshotResult(), quor::FAIL);  // none taken yet
+    EXPECT_EQ(e.GetScreenshotResult(), quor::FAIL); // none taken yet
 
     // Layer, then its decal, then the read-back, then the picture is shown.
     const auto calls = Frame();
@@ -134,7 +134,7 @@ TEST_F(FrameExtras, NoFrameCapUnlessAskedFor) {
 }
 
 TEST_F(FrameExtras, FrameCapSleepsOutTheRestOfEachPeriodAfterPresenting) {
-    e.SetFrameRateLimit(20.0f);  // 50 ms, far longer than a recorded frame
+    e.SetFrameRateLimit(20.0f); // 50 ms, far longer than a recorded frame
     EXPECT_EQ(e.GetFrameRateLimit(), 20.0f);
     for (int i = 0; i < 3; ++i) {
         Frame();
@@ -156,16 +156,16 @@ TEST_F(FrameExtras, FrameCapSleepsOutTheRestOfEachPeriodAfterPresenting) {
 
 TEST_F(FrameExtras, FrameCapLetsTheFrameAfterALateOneStartAtOnce) {
     using namespace std::chrono;
-    e.SetFrameRateLimit(1000.0f);  // 1 ms
+    e.SetFrameRateLimit(1000.0f); // 1 ms
     bool slow = false;
     e.onUpdate = [&slow](float) {
         if (slow) std::this_thread::sleep_for(milliseconds(5));
         return true;
     };
-    Frame();  // the first frame has no deadline yet: it waits one period
+    Frame(); // the first frame has no deadline yet: it waits one period
     ASSERT_EQ(sleeps.size(), 1u);
 
-    slow = true;  // work longer than the period: no sleep after it
+    slow = true; // work longer than the period: no sleep after it
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_EQ(sleeps.size(), 1u);
 

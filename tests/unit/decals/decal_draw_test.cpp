@@ -103,9 +103,9 @@ TEST_F(DecalDraw, SizedPartialDecalMapsTheSourceRectWithoutInset) {
 
 TEST_F(DecalDraw, WarpedParallelogramsGetQTwoAtEveryCorner) {
     const std::array<vf, 4> quads[] = {
-        {vf{10, 10}, vf{10, 30}, vf{50, 30}, vf{50, 10}},     // rectangle
-        {vf{20, 10}, vf{10, 30}, vf{40, 30}, vf{50, 10}},     // sheared
-        {vf{100, 0}, vf{60, 40}, vf{100, 80}, vf{140, 40}},   // turned square
+        {vf{10, 10}, vf{10, 30}, vf{50, 30}, vf{50, 10}},   // rectangle
+        {vf{20, 10}, vf{10, 30}, vf{40, 30}, vf{50, 10}},   // sheared
+        {vf{100, 0}, vf{60, 40}, vf{100, 80}, vf{140, 40}}, // turned square
     };
     for (const auto& q : quads) {
         SCOPED_TRACE(q[0].x);
@@ -129,8 +129,7 @@ TEST_F(DecalDraw, WarpedFormsAgreeAndPartialUsesTheSourceRect) {
     // A plain array argument matches the pointer and the array-reference forms
     // equally well, so the latter is named explicitly.
     using WarpRef = void (quor::Lumenforge::*)(quor::Decal*, const vf(&)[4], const Pixel&);
-    using PartialWarpRef =
-        void (quor::Lumenforge::*)(quor::Decal*, const vf(&)[4], const vf&, const vf&, const Pixel&);
+    using PartialWarpRef = void (quor::Lumenforge::*)(quor::Decal*, const vf(&)[4], const vf&, const vf&, const Pixel&);
     const WarpRef warpRef = &quor::Lumenforge::DrawWarpedDecal;
     const PartialWarpRef partialWarpRef = &quor::Lumenforge::DrawPartialWarpedDecal;
 
@@ -168,8 +167,8 @@ TEST_F(DecalDraw, DegenerateWarpedQuadsQueueNothing) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::array<vf, 4> quads[] = {
-        {vf{0, 0}, vf{10, 10}, vf{20, 20}, vf{30, 30}},    // all on one line: parallel diagonals
-        {vf{5, 5}, vf{0, 10}, vf{10, 10}, vf{10, 0}},      // p0 on the crossing: p2 would get q = inf
+        {vf{0, 0}, vf{10, 10}, vf{20, 20}, vf{30, 30}}, // all on one line: parallel diagonals
+        {vf{5, 5}, vf{0, 10}, vf{10, 10}, vf{10, 0}},   // p0 on the crossing: p2 would get q = inf
         {vf{0, 0}, vf{0, 10}, vf{10, 10}, vf{inf, 0}},
         {vf{0, 0}, vf{0, 10}, vf{nan, 10}, vf{10, 0}},
     };
@@ -188,7 +187,7 @@ TEST_F(DecalDraw, RotatedDecalTurnsClockwiseAboutItsCentre) {
     ASSERT_EQ(Queue().size(), 1u);
     const quor::DecalInstance& di = Queue()[0];
     ExpectNear(di.pos[0], Ndc(100.0f, 50.0f));
-    ExpectNear(di.pos[1], Ndc(92.0f, 50.0f));  // corner (0, H) swings left
+    ExpectNear(di.pos[1], Ndc(92.0f, 50.0f)); // corner (0, H) swings left
     ExpectNear(di.pos[2], Ndc(92.0f, 66.0f));
     ExpectNear(di.pos[3], Ndc(100.0f, 66.0f)); // corner (W, 0) lands W below pos
     ExpectQuadUV(di, {0.0f, 0.0f}, {1.0f, 1.0f});
@@ -336,8 +335,10 @@ TEST_F(DecalDraw, DecalsWithoutAPictureDrawNothing) {
         const char* name;
         quor::Decal* decal;
     };
-    const Bad bad[] = {{"failed load", failed.Decal()}, {"never loaded", never.Decal()},
-                       {"empty sprite", &ofEmpty}, {"no sprite", &ofNothing}};
+    const Bad bad[] = {{"failed load", failed.Decal()},
+                       {"never loaded", never.Decal()},
+                       {"empty sprite", &ofEmpty},
+                       {"no sprite", &ofNothing}};
 
     const vf quad[4] = {{1, 1}, {1, 9}, {9, 9}, {9, 1}};
     const vf* const quadPtr = quad;
@@ -348,27 +349,47 @@ TEST_F(DecalDraw, DecalsWithoutAPictureDrawNothing) {
     using Call = std::function<void(quor::Decal*)>;
     struct Op {
         const char* name;
-        bool plainWhenNull;  // null means plain colours for this call
+        bool plainWhenNull; // null means plain colours for this call
         Call draw;
     };
     const Op ops[] = {
-        {"DrawDecal", false, [&](quor::Decal* d) { e.DrawDecal({10, 10}, d); }},
-        {"DrawPartialDecal", false, [&](quor::Decal* d) { e.DrawPartialDecal({10, 10}, d, {0, 0}, {4, 4}); }},
+        {"DrawDecal", false,
+         [&](quor::Decal* d) {
+             e.DrawDecal({10, 10}, d);
+         }},
+        {"DrawPartialDecal", false,
+         [&](quor::Decal* d) {
+             e.DrawPartialDecal({10, 10}, d, {0, 0}, {4, 4});
+         }},
         {"DrawPartialDecal sized", false,
-         [&](quor::Decal* d) { e.DrawPartialDecal({10, 10}, {8, 8}, d, {0, 0}, {4, 4}); }},
-        {"DrawRotatedDecal", false, [&](quor::Decal* d) { e.DrawRotatedDecal({10, 10}, d, 0.5f, {2, 2}); }},
+         [&](quor::Decal* d) {
+             e.DrawPartialDecal({10, 10}, {8, 8}, d, {0, 0}, {4, 4});
+         }},
+        {"DrawRotatedDecal", false,
+         [&](quor::Decal* d) {
+             e.DrawRotatedDecal({10, 10}, d, 0.5f, {2, 2});
+         }},
         {"DrawPartialRotatedDecal", false,
-         [&](quor::Decal* d) { e.DrawPartialRotatedDecal({10, 10}, d, 0.5f, {2, 2}, {0, 0}, {4, 4}); }},
+         [&](quor::Decal* d) {
+             e.DrawPartialRotatedDecal({10, 10}, d, 0.5f, {2, 2}, {0, 0}, {4, 4});
+         }},
         {"DrawWarpedDecal array", false, [&](quor::Decal* d) { e.DrawWarpedDecal(d, quad); }},
         {"DrawWarpedDecal pointer", false, [&](quor::Decal* d) { e.DrawWarpedDecal(d, quadPtr); }},
         {"DrawWarpedDecal std::array", false, [&](quor::Decal* d) { e.DrawWarpedDecal(d, quadArr); }},
         {"DrawPartialWarpedDecal array", false,
-         [&](quor::Decal* d) { e.DrawPartialWarpedDecal(d, quad, {0, 0}, {4, 4}); }},
+         [&](quor::Decal* d) {
+             e.DrawPartialWarpedDecal(d, quad, {0, 0}, {4, 4});
+         }},
         {"DrawPartialWarpedDecal pointer", false,
-         [&](quor::Decal* d) { e.DrawPartialWarpedDecal(d, quadPtr, {0, 0}, {4, 4}); }},
+         [&](quor::Decal* d) {
+             e.DrawPartialWarpedDecal(d, quadPtr, {0, 0}, {4, 4});
+         }},
         {"DrawPartialWarpedDecal std::array", false,
-         [&](quor::Decal* d) { e.DrawPartialWarpedDecal(d, quadArr, {0, 0}, {4, 4}); }},
-        {"DrawExplicitDecal", true, [&](quor::Decal* d) { e.DrawExplicitDecal(d, pos.data(), uv.data(), cols.data(), 3); }},
+         [&](quor::Decal* d) {
+             e.DrawPartialWarpedDecal(d, quadArr, {0, 0}, {4, 4});
+         }},
+        {"DrawExplicitDecal", true,
+         [&](quor::Decal* d) { e.DrawExplicitDecal(d, pos.data(), uv.data(), cols.data(), 3); }},
         {"DrawPolygonDecal tint", true, [&](quor::Decal* d) { e.DrawPolygonDecal(d, pos, uv); }},
         {"DrawPolygonDecal tints", true, [&](quor::Decal* d) { e.DrawPolygonDecal(d, pos, uv, cols); }},
         {"DrawPolygonDecal colours", true, [&](quor::Decal* d) { e.DrawPolygonDecal(d, pos, uv, cols, quor::WHITE); }},

@@ -183,10 +183,10 @@ TEST_F(Decals, RenderablesMadeBeforeTheDeviceGetTheirTexturesWhenItComesUp) {
     for (const std::string& c : f.renderer->calls)
         if (c.find("Texture ") != std::string::npos) textures.push_back(c);
     ASSERT_GE(textures.size(), 7u);
-    EXPECT_EQ(std::vector<std::string>(textures.begin(), textures.begin() + 7),
-              (std::vector<std::string>{"CreateTexture " + a, "ApplyTexture " + a, "UpdateTexture " + a,
-                                        "CreateTexture " + b, "ApplyTexture " + b, "UpdateTexture " + b,
-                                        "CreateTexture 3"}));
+    EXPECT_EQ(
+        std::vector<std::string>(textures.begin(), textures.begin() + 7),
+        (std::vector<std::string>{"CreateTexture " + a, "ApplyTexture " + a, "UpdateTexture " + a, "CreateTexture " + b,
+                                  "ApplyTexture " + b, "UpdateTexture " + b, "CreateTexture 3"}));
     EXPECT_EQ(f.renderer->calls.front(), "CreateDevice");
     EXPECT_EQ(f.renderer->uploadedSize[1].x, 3);
     EXPECT_EQ(f.renderer->uploadedSize[2].y, 7);

@@ -26,8 +26,8 @@ struct Expected {
     quor::Sprite characters{kAssets + "characters.png"};
     quor::Sprite creatures{kAssets + "tamling/tamling151.png"};
 
-    quor::Pixel at(const Wildroam& g, int camPxX, int camPxY, int playerPxX, int playerPxY, int frame, int row,
-                   int x, int y) const {
+    quor::Pixel at(const Wildroam& g, int camPxX, int camPxY, int playerPxX, int playerPxY, int frame, int row, int x,
+                   int y) const {
         const int wx = x + camPxX, wy = y + camPxY;
         const int tx = floorDiv(wx, 16), ty = floorDiv(wy, 16);
         const int ix = wx - tx * 16, iy = wy - ty * 16;
@@ -55,11 +55,11 @@ TEST(WildroamPicture, LayerZeroMatchesTheSheets) {
 
     const struct {
         const char* name;
-        int px, py;        // player tile before the frame
-        Key held;          // Key::NONE: standing
-        int camX, camY;    // camera, in pixels
-        int drawX, drawY;  // where the player appears
-        int frame, row;    // its cell in the character sheet
+        int px, py;       // player tile before the frame
+        Key held;         // Key::NONE: standing
+        int camX, camY;   // camera, in pixels
+        int drawX, drawY; // where the player appears
+        int frame, row;   // its cell in the character sheet
     } cases[] = {
         {"first frame: player over the creature", 1, 1, Key::NONE, 0, 0, 16, 16, 0, 0},
         {"top-left corner", 0, 0, Key::NONE, 0, 0, 0, 0, 0, 0},

@@ -86,7 +86,8 @@ TEST(WildroamReplay, AKeyPressTakenOutIsFoundAtTheFirstFrameWhosePictureChanged)
     // The edit keeps the file's own format version: its frame hashes are that version's.
     const uint16_t version = uint16_t(original[6] | original[7] << 8);
     const std::vector<uint8_t> bytes = quor::EncodeRecording(program, frames, version);
-    std::ofstream(edited, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(edited, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 
     const ReplayRun as = Replay(kSession + ".rec");
     const ReplayRun without = Replay(edited);

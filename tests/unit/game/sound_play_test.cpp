@@ -57,9 +57,8 @@ TEST_F(WildroamSound, StepsAndBumpsOncePerAttempt) {
         Key key; // Key::NONE: nothing held
         const char* played;
     } frames[] = {
-        {Key::W, "1000"}, {Key::W, "0000"}, {Key::W, "0000"}, {Key::W, "0100"},
-        {Key::W, "0000"}, {Key::W, "0000"}, {Key::NONE, "0000"}, {Key::W, "0100"},
-        {Key::A, "1000"}, {Key::A, "0000"}, {Key::A, "0000"}, {Key::A, "0100"},
+        {Key::W, "1000"},    {Key::W, "0000"}, {Key::W, "0000"}, {Key::W, "0100"}, {Key::W, "0000"}, {Key::W, "0000"},
+        {Key::NONE, "0000"}, {Key::W, "0100"}, {Key::A, "1000"}, {Key::A, "0000"}, {Key::A, "0000"}, {Key::A, "0100"},
     };
     for (size_t i = 0; i < std::size(frames); ++i) {
         g->releaseAll();

@@ -59,7 +59,7 @@ TEST(Sounds, AreShortMonoFilesAtOneRate) {
         const char* name;
         double minSeconds, maxSeconds;
     } cases[] = {
-        {"step.wav", 0.03, 0.3}, {"bump.wav", 0.05, 0.5}, {"catch.wav", 0.2, 1.5},
+        {"step.wav", 0.03, 0.3},   {"bump.wav", 0.05, 0.5}, {"catch.wav", 0.2, 1.5},
         {"release.wav", 0.2, 1.5}, {"tune.wav", 8.0, 16.0},
     };
     for (const auto& c : cases) {

@@ -48,7 +48,11 @@ TEST(RandomEmptyTile, NoQualifyingTileGivesOffMapWithoutDrawing) {
     } cases[] = {
         {"floor only in the player's row and column", L"#.#...#.#", 3, 3, 1, 1},
         {"walls everywhere", std::wstring(400, L'#'), 20, 20, 5, 5},
-        {"creature and walls", L"p##" L"#.#" L"##p", 3, 3, 1, 1},
+        {"creature and walls",
+         L"p##"
+         L"#.#"
+         L"##p",
+         3, 3, 1, 1},
         {"map shorter than width times height", L"####", 2, 3, 9, 9},
         {"no columns", L"", 0, 5, 0, 0},
         {"no rows", L"....", 4, 0, 9, 9},

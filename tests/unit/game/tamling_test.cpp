@@ -30,9 +30,7 @@ TEST(Roster, HoldsEveryCreatureOnceInIdOrder) {
 }
 
 TEST(Roster, CoordinateIsTheCellOfTheId) {
-    const struct {
-        int id, x, y;
-    } cases[] = {{1, 16, 0}, {13, 208, 0}, {14, 0, 16}, {28, 0, 32}, {151, 176, 160}};
+    const struct { int id, x, y; } cases[] = {{1, 16, 0}, {13, 208, 0}, {14, 0, 16}, {28, 0, 32}, {151, 176, 160}};
     for (const auto& c : cases) {
         const quor::v_2d<int> p = allTamling[size_t(c.id - 1)].getCoordinate();
         EXPECT_EQ(p.x, c.x) << "id " << c.id;

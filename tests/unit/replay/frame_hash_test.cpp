@@ -71,15 +71,22 @@ TEST_F(FrameHashTest, ChangesToWhatIsDrawnChangeTheHash) {
     const Case cases[] = {
         {"a pixel of layer 0", [](Scene& s) { s.layers[0].surface.Sprite()->SetPixel(7, 5, quor::WHITE); }},
         {"a pixel of layer 1", [](Scene& s) { s.layers[1].surface.Sprite()->SetPixel(0, 0, quor::WHITE); }},
-        {"only the alpha of a pixel", [](Scene& s) { s.layers[0].surface.Sprite()->SetPixel(1, 1, quor::Pixel(255, 0, 0, 254)); }},
+        {"only the alpha of a pixel",
+         [](Scene& s) { s.layers[0].surface.Sprite()->SetPixel(1, 1, quor::Pixel(255, 0, 0, 254)); }},
         {"a layer's offset", [](Scene& s) { s.layers[1].vOffset.x = 0.25f; }},
         {"a layer's scale", [](Scene& s) { s.layers[1].vScale.y = 2.0f; }},
         {"a layer's tint", [](Scene& s) { s.layers[1].tint = quor::GREY; }},
-        {"a layer shown", [](Scene& s) { s.layers.emplace_back(); s.layers.back().surface.Create(8, 6); s.layers.back().bVisible = true; }},
+        {"a layer shown",
+         [](Scene& s) {
+             s.layers.emplace_back();
+             s.layers.back().surface.Create(8, 6);
+             s.layers.back().bVisible = true;
+         }},
         {"a decal moved", [](Scene& s) { s.layers[1].vDecalInstances[0].pos[2].x += 0.001f; }},
         {"a decal's vertex colour", [](Scene& s) { s.layers[1].vDecalInstances[1].tint[3] = quor::RED; }},
         {"a decal's mode", [](Scene& s) { s.layers[1].vDecalInstances[0].mode = quor::DecalMode::ADDITIVE; }},
-        {"the decals' order", [](Scene& s) { std::swap(s.layers[1].vDecalInstances[0], s.layers[1].vDecalInstances[1]); }},
+        {"the decals' order",
+         [](Scene& s) { std::swap(s.layers[1].vDecalInstances[0], s.layers[1].vDecalInstances[1]); }},
         {"the picture a decal shows", [](Scene& s) { s.brushA->Sprite()->SetPixel(1, 1, quor::YELLOW); }},
         {"one more decal", [](Scene& s) { Scene::Queue(s.layers[0], s.brushA->Decal(), 0.0f); }},
         {"the layers swapped", [](Scene& s) { std::swap(s.layers[0].surface, s.layers[1].surface); }},
@@ -109,7 +116,9 @@ TEST_F(FrameHashTest, WhatIsNotDrawnLeavesTheHashAlone) {
          [](Scene& s) { s.layers[1].surface.Sprite()->SetPixel(0, 0, quor::WHITE); }},
         {"the texture behind a decal", [](Scene&) {}, [](Scene& s) { s.brushA->Decal()->id += 100; }},
         {"points beyond the instance's count", [](Scene&) {},
-         [](Scene& s) { s.layers[1].vDecalInstances[0].pos.push_back({9, 9}); }},
+         [](Scene& s) {
+             s.layers[1].vDecalInstances[0].pos.push_back({9, 9});
+         }},
     };
     for (const Case& c : cases) {
         Scene s;
@@ -125,7 +134,8 @@ TEST_F(FrameHashTest, WhatIsNotDrawnLeavesTheHashAlone) {
 // place in whole strides or the tail, changes it.
 TEST(HashBytes, EveryLoopGivesTheSameHashAndEveryByteCounts) {
     std::mt19937 rng(7);
-    for (size_t n : {size_t(0), size_t(1), size_t(511), size_t(512), size_t(513), size_t(4096 + 77), size_t(256 * 240 * 4)}) {
+    for (size_t n :
+         {size_t(0), size_t(1), size_t(511), size_t(512), size_t(513), size_t(4096 + 77), size_t(256 * 240 * 4)}) {
         std::vector<uint8_t> bytes(n);
         for (uint8_t& b : bytes) b = uint8_t(rng());
         const uint64_t want = quor::HashBytes(bytes.data(), n);

@@ -243,12 +243,11 @@ TEST(RecordingFormat, SealedButWrongFilesAreRefusedWithTheirReason) {
         {"an unknown change flag",
          [](std::vector<uint8_t>& f, size_t at) { f[at] |= 0x80, f.insert(f.begin() + std::ptrdiff_t(at) + 1, 0x7F); },
          "unknown change flags"},
-        {"a frame count that does not match",
-         [](std::vector<uint8_t>& f, size_t) { f[f.size() - 16] = 9; }, "holds 4 frames but says 9"},
+        {"a frame count that does not match", [](std::vector<uint8_t>& f, size_t) { f[f.size() - 16] = 9; },
+         "holds 4 frames but says 9"},
         {"a name longer than the file",
          [](std::vector<uint8_t>& f, size_t) { f[8] = 0xFF, f.insert(f.begin() + 9, 0x7F); }, "program name"},
-        {"a frame cut short",
-         [](std::vector<uint8_t>& f, size_t) { f.erase(f.end() - 17); }, "frame 4"},
+        {"a frame cut short", [](std::vector<uint8_t>& f, size_t) { f.erase(f.end() - 17); }, "frame 4"},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;

@@ -33,20 +33,21 @@ public:
     }
     void Rename(std::string name) { sAppName = std::move(name); }
 
-    std::vector<float> times;  // frame times OnUserUpdate was given
+    std::vector<float> times; // frame times OnUserUpdate was given
     int frames = 0;
-    int markFrame = 0;         // draws one extra pixel in this frame
-    int refuseStops = 0;       // OnUserDestroy refuses this many stops
+    int markFrame = 0;   // draws one extra pixel in this frame
+    int refuseStops = 0; // OnUserDestroy refuses this many stops
     int destroyCalls = 0;
-    int sleeps = 0;            // waits the frame cap asked for
-    int tweakFrame = 0;        // calls tweak at the end of this frame's update
+    int sleeps = 0;     // waits the frame cap asked for
+    int tweakFrame = 0; // calls tweak at the end of this frame's update
     std::function<void(Doodle&)> tweak;
 
     bool OnUserCreate() override {
         brush = std::make_unique<quor::Renderable>();
         brush->Create(3, 3);
         for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 3; ++x) brush->Sprite()->SetPixel(x, y, quor::Pixel(uint8_t(80 * x), uint8_t(80 * y), 200));
+            for (int x = 0; x < 3; ++x)
+                brush->Sprite()->SetPixel(x, y, quor::Pixel(uint8_t(80 * x), uint8_t(80 * y), 200));
         other = std::make_unique<quor::Renderable>();
         other->Create(2, 2);
         EnableLayer(uint8_t(CreateLayer()), true);
@@ -261,18 +262,29 @@ TEST_F(SessionTest, FailedRecordingAndReplayFilesAreExplained) {
         std::function<bool(Doodle&)> fails; // true when the call reported failure
         const char* cause;
     } cases[] = {
-        {"record into a missing folder", dir + "/no/x.rec", [&](Doodle& d) { return d.RecordTo(dir + "/no/x.rec") == quor::FAIL; }, "unwritable (no such directory)"},
-        {"record over a folder", dir, [&](Doodle& d) { return d.RecordTo(dir) == quor::FAIL; }, "unwritable (is a directory)"},
-        {"record to a full disk", "/dev/full", [&](Doodle& d) {
+        {"record into a missing folder", dir + "/no/x.rec",
+         [&](Doodle& d) { return d.RecordTo(dir + "/no/x.rec") == quor::FAIL; }, "unwritable (no such directory)"},
+        {"record over a folder", dir, [&](Doodle& d) { return d.RecordTo(dir) == quor::FAIL; },
+         "unwritable (is a directory)"},
+        {"record to a full disk", "/dev/full",
+         [&](Doodle& d) {
              if (d.RecordTo("/dev/full") != quor::OK) return false;
              lftest::Fakes fakes = lftest::InstallFakes();
              fakes.platform->onHandleEvents = Paint;
              return d.Start() == quor::FAIL;
-         }, "no space left on device"},
-        {"replay a missing file", path + ".gone", [&](Doodle& d) { return d.ReplayFrom(path + ".gone") == quor::FAIL; }, "no such file"},
+         },
+         "no space left on device"},
+        {"replay a missing file", path + ".gone", [&](Doodle& d) { return d.ReplayFrom(path + ".gone") == quor::FAIL; },
+         "no such file"},
         {"replay a folder", dir, [&](Doodle& d) { return d.ReplayFrom(dir) == quor::FAIL; }, "is not a file"},
-        {"replay a text file", text, [&](Doodle& d) { return d.ReplayFrom(text) == quor::FAIL; }, "is not a session recording"},
-        {"replay another program's", path, [&](Doodle& d) { d.Rename("Other"); return d.ReplayFrom(path) == quor::FAIL; }, "was made by 'Doodle', not by 'Other'"},
+        {"replay a text file", text, [&](Doodle& d) { return d.ReplayFrom(text) == quor::FAIL; },
+         "is not a session recording"},
+        {"replay another program's", path,
+         [&](Doodle& d) {
+             d.Rename("Other");
+             return d.ReplayFrom(path) == quor::FAIL;
+         },
+         "was made by 'Doodle', not by 'Other'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -305,15 +317,26 @@ TEST_F(SessionTest, TheReportNamesTheLayerAndTheDecalFieldThatDiffer) {
     };
     const Case cases[] = {
         {[](Doodle& d) { d.Draw(0, 0, quor::RED); }, "layer 0: its pixels"},
-        {[](Doodle& d) { d.SetDrawTarget(uint8_t(1)); d.Draw(5, 5, quor::RED); }, "layer 1: its pixels"},
-        {[](Doodle& d) { d.SetLayerTint(1, quor::GREY); }, "layer 1: its settings (shown, offset, scale, tint or size)"},
+        {[](Doodle& d) {
+             d.SetDrawTarget(uint8_t(1));
+             d.Draw(5, 5, quor::RED);
+         },
+         "layer 1: its pixels"},
+        {[](Doodle& d) { d.SetLayerTint(1, quor::GREY); },
+         "layer 1: its settings (shown, offset, scale, tint or size)"},
         {[&](Doodle& d) { decal(d, 1).pos[2].x += 0.5f; }, "layer 0: decal 1: position"},
         {[&](Doodle& d) { decal(d, 0).uv[1].y = 0.5f; }, "layer 0: decal 0: texture coordinates"},
-        {[&](Doodle& d) { decal(d, 1).tint[0] = quor::RED; decal(d, 1).mode = quor::DecalMode::ADDITIVE; },
+        {[&](Doodle& d) {
+             decal(d, 1).tint[0] = quor::RED;
+             decal(d, 1).mode = quor::DecalMode::ADDITIVE;
+         },
          "layer 0: decal 1: mode, tint"},
         {[&](Doodle& d) { decal(d, 0).structure = quor::DecalStructure::STRIP; }, "layer 0: decal 0: structure"},
         {[&](Doodle& d) { decal(d, 0).decal = d.Other(); }, "layer 0: decal 0: picture"},
-        {[](Doodle& d) { d.DrawDecal({0.0f, 0.0f}, d.Other()); }, "layer 0: the number of decals"},
+        {[](Doodle& d) {
+             d.DrawDecal({0.0f, 0.0f}, d.Other());
+         },
+         "layer 0: the number of decals"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.detail);
@@ -380,7 +403,8 @@ TEST_F(SessionTest, SigintEndsARecordingAsACloseRequest) {
     const auto old = std::signal(SIGINT, [](int) { ++nPrevious; });
     ASSERT_NE(old, SIG_ERR);
 #else
-    struct sigaction mine {}, old {};
+    struct sigaction mine {
+    }, old{};
     mine.sa_handler = [](int) { ++nPrevious; };
     ASSERT_EQ(sigaction(SIGINT, &mine, &old), 0);
 #endif
@@ -450,7 +474,8 @@ TEST_F(SessionTest, AReplayGivesEachFrameTheRecordedInputRecord) {
     ASSERT_EQ(recorded.seen.size(), 6u);
     // The script reached the program: not a run of empty records.
     EXPECT_TRUE(recorded.seen[1].record.bKeys[quor::Z]);
-    EXPECT_EQ(recorded.seen[1].record.bButtons, (std::array<bool, quor::nMouseButtons>{true, false, false, false, true}));
+    EXPECT_EQ(recorded.seen[1].record.bButtons,
+              (std::array<bool, quor::nMouseButtons>{true, false, false, false, true}));
     EXPECT_EQ(recorded.seen[1].wheel, -120);
     EXPECT_EQ(recorded.seen[1].drops.size(), 2u);
     EXPECT_EQ(recorded.seen[4].screen.x, 300);

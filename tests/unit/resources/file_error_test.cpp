@@ -52,23 +52,88 @@ TEST_F(FileErrors, EveryFailureNamesTheFileAndTheCause) {
         std::function<bool()> fails; // runs the call, true when it reported failure
         const char* cause;
     } cases[] = {
-        {"missing image", Path("nowhere.png"), [&] { quor::Sprite s; return s.LoadFromFile(Path("nowhere.png")) == quor::NO_FILE; }, "no such file"},
-        {"directory as image", Path("folder.png"), [&] { quor::Sprite s; return s.LoadFromFile(Path("folder.png")) == quor::FAIL; }, "directory"},
-        {"text file", Path("text.png"), [&] { quor::Sprite s; return s.LoadFromFile(Path("text.png")) == quor::FAIL; }, "not a PNG"},
-        {"empty file", Path("empty.png"), [&] { quor::Sprite s; return s.LoadFromFile(Path("empty.png")) == quor::FAIL; }, "not a PNG"},
-        {"cut file", Path("cut.png"), [&] { quor::Sprite s; return s.LoadFromFile(Path("cut.png")) == quor::FAIL; }, "truncated"},
-        {"corrupt file", Path("corrupt.png"), [&] { quor::Sprite s; return s.LoadFromFile(Path("corrupt.png")) == quor::FAIL; }, "corrupt"},
-        {"huge file", Path("huge.png"), [&] { quor::Sprite s; return s.LoadFromFile(Path("huge.png")) == quor::FAIL; }, "too large"},
-        {"entry not in pack", "sheet.png", [&] { quor::Sprite s; return s.LoadFromFile("sheet.png", &emptyPack) == quor::FAIL; }, "not in the resource pack"},
-        {"save into missing folder", Path("no/such/dir.png"), [&] { return loader.SaveImageResource(&good, Path("no/such/dir.png")) == quor::FAIL; }, "unwritable"},
-        {"save over a folder", Path("folder.png"), [&] { return loader.SaveImageResource(&good, Path("folder.png")) == quor::FAIL; }, "unwritable"},
-        {"save an empty sprite", Path("blank.png"), [&] { quor::Sprite blank; return loader.SaveImageResource(&blank, Path("blank.png")) == quor::FAIL; }, "holds no image"},
-        {"missing pack", Path("none.pak"), [&] { quor::ResourcePack p; return !p.LoadPack(Path("none.pak"), "k"); }, "no such file"},
-        {"cut pack", Path("damaged.pak"), [&] { quor::ResourcePack p; return !p.LoadPack(Path("damaged.pak"), ""); }, "truncated"},
-        {"damaged pack", Path("bad_table.pak"), [&] { quor::ResourcePack p; return !p.LoadPack(Path("bad_table.pak"), ""); }, "damaged"},
-        {"pack into missing folder", Path("no/dir.pak"), [&] { return !toSave.SavePack(Path("no/dir.pak"), "k"); }, "unwritable"},
-        {"image to a full disk", "/dev/full", [&] { return !hasFull || loader.SaveImageResource(&good, "/dev/full") == quor::FAIL; }, "no space"},
-        {"pack to a full disk", "/dev/full", [&] { return !hasFull || !toSave.SavePack("/dev/full", "k"); }, "no space"},
+        {"missing image", Path("nowhere.png"),
+         [&] {
+             quor::Sprite s;
+             return s.LoadFromFile(Path("nowhere.png")) == quor::NO_FILE;
+         },
+         "no such file"},
+        {"directory as image", Path("folder.png"),
+         [&] {
+             quor::Sprite s;
+             return s.LoadFromFile(Path("folder.png")) == quor::FAIL;
+         },
+         "directory"},
+        {"text file", Path("text.png"),
+         [&] {
+             quor::Sprite s;
+             return s.LoadFromFile(Path("text.png")) == quor::FAIL;
+         },
+         "not a PNG"},
+        {"empty file", Path("empty.png"),
+         [&] {
+             quor::Sprite s;
+             return s.LoadFromFile(Path("empty.png")) == quor::FAIL;
+         },
+         "not a PNG"},
+        {"cut file", Path("cut.png"),
+         [&] {
+             quor::Sprite s;
+             return s.LoadFromFile(Path("cut.png")) == quor::FAIL;
+         },
+         "truncated"},
+        {"corrupt file", Path("corrupt.png"),
+         [&] {
+             quor::Sprite s;
+             return s.LoadFromFile(Path("corrupt.png")) == quor::FAIL;
+         },
+         "corrupt"},
+        {"huge file", Path("huge.png"),
+         [&] {
+             quor::Sprite s;
+             return s.LoadFromFile(Path("huge.png")) == quor::FAIL;
+         },
+         "too large"},
+        {"entry not in pack", "sheet.png",
+         [&] {
+             quor::Sprite s;
+             return s.LoadFromFile("sheet.png", &emptyPack) == quor::FAIL;
+         },
+         "not in the resource pack"},
+        {"save into missing folder", Path("no/such/dir.png"),
+         [&] { return loader.SaveImageResource(&good, Path("no/such/dir.png")) == quor::FAIL; }, "unwritable"},
+        {"save over a folder", Path("folder.png"),
+         [&] { return loader.SaveImageResource(&good, Path("folder.png")) == quor::FAIL; }, "unwritable"},
+        {"save an empty sprite", Path("blank.png"),
+         [&] {
+             quor::Sprite blank;
+             return loader.SaveImageResource(&blank, Path("blank.png")) == quor::FAIL;
+         },
+         "holds no image"},
+        {"missing pack", Path("none.pak"),
+         [&] {
+             quor::ResourcePack p;
+             return !p.LoadPack(Path("none.pak"), "k");
+         },
+         "no such file"},
+        {"cut pack", Path("damaged.pak"),
+         [&] {
+             quor::ResourcePack p;
+             return !p.LoadPack(Path("damaged.pak"), "");
+         },
+         "truncated"},
+        {"damaged pack", Path("bad_table.pak"),
+         [&] {
+             quor::ResourcePack p;
+             return !p.LoadPack(Path("bad_table.pak"), "");
+         },
+         "damaged"},
+        {"pack into missing folder", Path("no/dir.pak"), [&] { return !toSave.SavePack(Path("no/dir.pak"), "k"); },
+         "unwritable"},
+        {"image to a full disk", "/dev/full",
+         [&] { return !hasFull || loader.SaveImageResource(&good, "/dev/full") == quor::FAIL; }, "no space"},
+        {"pack to a full disk", "/dev/full", [&] { return !hasFull || !toSave.SavePack("/dev/full", "k"); },
+         "no space"},
     };
     ASSERT_TRUE(toSave.AddFile(Path("good.png")));
     for (const auto& c : cases) {

@@ -238,7 +238,13 @@ TEST_F(Pack, DamagedPacksAreRejectedWholesale) {
         {"three_bytes", {13, 0, 0}},
         {"zero_length_table", RawPack({}, {1, 2, 3})},
         {"table_shorter_than_count", RawPack({1, 0}, {})},
-        {"table_longer_than_file", [] { Bytes b; PutLE(b, 100); b.resize(20); return b; }()},
+        {"table_longer_than_file",
+         [] {
+             Bytes b;
+             PutLE(b, 100);
+             b.resize(20);
+             return b;
+         }()},
         {"table_length_max", declaredBig},
         {"count_overruns_table", RawPack(table(1000, entry("a", 0, 0)))},
         {"path_overruns_table", RawPack(table(1, raw({0xF0, 0xFF, 0xFF, 0xFF, 'a'})))},

@@ -62,8 +62,8 @@ TEST(AlphaRows, EveryAlphaOverEveryChannelPairMatchesThePerPixelBlend) {
                 std::vector<Pixel> dst = pairs.dst;
                 quor::direct::Alpha(dst.data(), pairs.src.data(), int64_t(dst.size()), blend);
                 for (size_t i = 0; i < dst.size(); i++)
-                    ASSERT_EQ(dst[i].n, expected[i].n) << "alpha " << alpha << ", blend " << blend << ", loop "
-                                                       << int(loop) << ", pixel " << i;
+                    ASSERT_EQ(dst[i].n, expected[i].n)
+                        << "alpha " << alpha << ", blend " << blend << ", loop " << int(loop) << ", pixel " << i;
             }
         }
 }
@@ -86,9 +86,8 @@ TEST(AlphaRows, OneColourOverEveryDestinationMatchesThePerPixelBlend) {
                     std::vector<Pixel> dst = row;
                     quor::direct::AlphaFill(dst.data(), int64_t(dst.size()), p, blend);
                     for (size_t i = 0; i < dst.size(); i++)
-                        ASSERT_EQ(dst[i].n, expected[i].n)
-                            << "alpha " << alpha << ", blend " << blend << ", colour " << s << ", loop " << int(loop)
-                            << ", pixel " << i;
+                        ASSERT_EQ(dst[i].n, expected[i].n) << "alpha " << alpha << ", blend " << blend << ", colour "
+                                                           << s << ", loop " << int(loop) << ", pixel " << i;
                 }
             }
 }

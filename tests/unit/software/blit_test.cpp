@@ -20,7 +20,8 @@ struct FlipCase {
 TEST_F(DrawingTest, FlipsChooseTheSourcePixelButNeverTheCallOrder) {
     quor::Sprite src = Numbered(3, 2);
     const FlipCase cases[] = {
-        {0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}, {0xF4, false, false}, {0xFF, true, true},
+        {0, false, false}, {1, true, false},     {2, false, true},
+        {3, true, true},   {0xF4, false, false}, {0xFF, true, true},
     };
     for (const auto& c : cases) {
         engine.plots.clear();
@@ -52,8 +53,10 @@ TEST_F(DrawingTest, ScaledBlocksAreWrittenColumnByColumn) {
 
     // A 2 x 1 region at scale 2 covers a 4 x 2 block.
     engine.DrawPartialSprite(10, 20, &src, 1, 2, 2, 1, 2, 0);
-    EXPECT_EQ(engine.plots, (std::vector<Plot>{{10, 20, a}, {10, 21, a}, {11, 20, a}, {11, 21, a},
-                                               {12, 20, b}, {12, 21, b}, {13, 20, b}, {13, 21, b}}));
+    EXPECT_EQ(
+        engine.plots,
+        (std::vector<Plot>{
+            {10, 20, a}, {10, 21, a}, {11, 20, a}, {11, 21, a}, {12, 20, b}, {12, 21, b}, {13, 20, b}, {13, 21, b}}));
 
     // Mirrored both ways at scale 3: the top-left block shows the region's bottom-right pixel.
     engine.plots.clear();
@@ -73,9 +76,7 @@ TEST_F(DrawingTest, EnlargedBlocksReReadTheSourceForEveryPixel) {
     // and the later pixels of the block must see that change.
     quor::Sprite src = Numbered(2, 2);
     engine.SetDrawTarget(&src);
-    engine.SetPixelMode([](int, int, const Pixel& s, const Pixel&) {
-        return Pixel(uint8_t(s.r + 10), s.g, s.b, s.a);
-    });
+    engine.SetPixelMode([](int, int, const Pixel& s, const Pixel&) { return Pixel(uint8_t(s.r + 10), s.g, s.b, s.a); });
     engine.DrawPartialSprite(0, -1, &src, 0, 0, 1, 1, 2, 0);
     const Pixel before(0, 0, 7, 255), after(10, 0, 7, 255);
     EXPECT_EQ(engine.plots, (std::vector<Plot>{{0, -1, before}, {0, 0, before}, {1, -1, after}, {1, 0, after}}));

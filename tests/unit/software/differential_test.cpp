@@ -98,8 +98,8 @@ TEST_F(DifferentialTest, MaskBlitsMatchThePerPixelPath) {
             const int32_t w = rnd.Int(1, 80), h = rnd.Int(1, 16);
             const uint8_t flip = uint8_t(rnd.Int(0, 3));
             const auto scale = uint32_t(rnd.Chance(50) ? 1 : rnd.Int(0, 5));
-            for (quor::Lumenforge* e : {static_cast<quor::Lumenforge*>(&plain),
-                                        static_cast<quor::Lumenforge*>(&forwarding)}) {
+            for (quor::Lumenforge* e :
+                 {static_cast<quor::Lumenforge*>(&plain), static_cast<quor::Lumenforge*>(&forwarding)}) {
                 e->SetPixelMode(quor::Pixel::MASK);
                 e->DrawPartialSprite(x, y, &source, ox, oy, w, h, scale, flip);
                 e->DrawSprite(x + 3, y - 1, &source, scale, flip);
@@ -130,10 +130,12 @@ TEST_F(DifferentialTest, OpaqueTextMatchesThePerPixelPath) {
             const int32_t x = rnd.Int(-70, ta.width + 2), y = rnd.Int(-30, ta.height + 2);
             const quor::Pixel col(rnd.Byte(), rnd.Byte(), rnd.Byte());
             const bool prop = rnd.Chance(50);
-            for (quor::Lumenforge* e : {static_cast<quor::Lumenforge*>(&plain),
-                                        static_cast<quor::Lumenforge*>(&forwarding)}) {
-                if (prop) e->DrawStringProp(x, y, text, col, scale);
-                else e->DrawString(x, y, text, col, scale);
+            for (quor::Lumenforge* e :
+                 {static_cast<quor::Lumenforge*>(&plain), static_cast<quor::Lumenforge*>(&forwarding)}) {
+                if (prop)
+                    e->DrawStringProp(x, y, text, col, scale);
+                else
+                    e->DrawString(x, y, text, col, scale);
             }
             ASSERT_EQ(FirstDifference(ta, tb), -1) << "seed " << seed << ", loop " << int(loop);
         }
@@ -164,8 +166,8 @@ TEST_F(DifferentialTest, CellBlitsMatchThePerPixelPath) {
             const int32_t y = inside ? rnd.Int(0, ta.height - h) : rnd.Int(-h - 1, ta.height + 1);
             const auto mode = quor::Pixel::Mode(rnd.Int(0, 2));
             const float blend = blends[rnd.Int(0, 3)];
-            for (quor::Lumenforge* e : {static_cast<quor::Lumenforge*>(&plain),
-                                        static_cast<quor::Lumenforge*>(&forwarding)}) {
+            for (quor::Lumenforge* e :
+                 {static_cast<quor::Lumenforge*>(&plain), static_cast<quor::Lumenforge*>(&forwarding)}) {
                 e->SetPixelMode(mode);
                 e->SetPixelBlend(blend);
                 e->DrawPartialSprite(x, y, &sheet, ox, oy, w, h, 1, quor::Sprite::NONE);

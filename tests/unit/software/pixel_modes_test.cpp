@@ -157,8 +157,7 @@ TEST_F(DrawingTest, ClearIgnoresModeAndOverrideAndFillsWholeTarget) {
 TEST_F(DrawingTest, ClearBufferForwardsToTheRenderer) {
     engine.ClearBuffer(quor::RED, true);
     engine.ClearBuffer(quor::RED, false);
-    EXPECT_EQ(fakes.renderer->Matching("ClearBuffer"),
-              (std::vector<std::string>{"ClearBuffer depth", "ClearBuffer"}));
+    EXPECT_EQ(fakes.renderer->Matching("ClearBuffer"), (std::vector<std::string>{"ClearBuffer depth", "ClearBuffer"}));
     EXPECT_EQ(target.GetPixel(0, 0), quor::BLACK);
 }
 

@@ -143,8 +143,7 @@ TEST(Pixel, PixelLerpTakesSecondAlpha) {
         {"midpoint truncates", quor::PixelLerp(quor::BLACK, half, 0.5f), Pixel(127, 127, 127, 128)},
         {"t = 0 is first colour", quor::PixelLerp(Pixel(10, 20, 30, 40), Pixel(90, 80, 70, 60), 0.0f),
          Pixel(10, 20, 30, 60)},
-        {"t = 1 is second", quor::PixelLerp(Pixel(10, 20, 30, 40), Pixel(90, 80, 70, 60), 1.0f),
-         Pixel(90, 80, 70, 60)},
+        {"t = 1 is second", quor::PixelLerp(Pixel(10, 20, 30, 40), Pixel(90, 80, 70, 60), 1.0f), Pixel(90, 80, 70, 60)},
         {"quarter", quor::PixelLerp(Pixel(100, 0, 200), Pixel(200, 100, 0), 0.25f), Pixel(125, 25, 150)},
         {"beyond one saturates", quor::PixelLerp(Pixel(200, 0, 0), Pixel(200, 0, 0), 2.0f), Pixel(255, 0, 0)},
     };

@@ -97,14 +97,18 @@ inline void DrawScene(SceneEngine& e, uint32_t seed, SceneSprites& sp) {
     for (int op = 0; op < ops; op++) {
         // Pixel mode and blend factor before every call.
         const int32_t m = rnd.Int(0, 19);
-        if (m < 6) e.SetPixelMode(quor::Pixel::NORMAL);
-        else if (m < 12) e.SetPixelMode(quor::Pixel::MASK);
-        else if (m < 17) e.SetPixelMode(quor::Pixel::ALPHA);
+        if (m < 6)
+            e.SetPixelMode(quor::Pixel::NORMAL);
+        else if (m < 12)
+            e.SetPixelMode(quor::Pixel::MASK);
+        else if (m < 17)
+            e.SetPixelMode(quor::Pixel::ALPHA);
         else if (m < 19)
             e.SetPixelMode([](int x, int y, const quor::Pixel& s, const quor::Pixel& d) {
                 return quor::Pixel(uint8_t(s.r + d.g), uint8_t(x), uint8_t(y), uint8_t(s.a ^ d.a));
             });
-        else e.SetPixelMode(quor::Pixel::Mode(7));
+        else
+            e.SetPixelMode(quor::Pixel::Mode(7));
         const int32_t b = rnd.Int(0, 9);
         e.SetPixelBlend(b < 4 ? 1.0f : (b < 6 ? 0.0f : (b < 9 ? rnd.Float(0.0f, 1.0f) : std::nanf(""))));
 
@@ -129,8 +133,10 @@ inline void DrawScene(SceneEngine& e, uint32_t seed, SceneSprites& sp) {
             break;
         }
         case 4:
-            if (rnd.Chance(30)) e.Clear(col);
-            else e.FillRect(rnd.Coord(tw), rnd.Coord(th), rnd.Int(-10, 60), rnd.Int(-10, 60), col);
+            if (rnd.Chance(30))
+                e.Clear(col);
+            else
+                e.FillRect(rnd.Coord(tw), rnd.Coord(th), rnd.Int(-10, 60), rnd.Int(-10, 60), col);
             break;
         case 5:
             e.DrawRect(rnd.Int(-20, tw + 20), rnd.Int(-20, th + 20), rnd.Int(-30, 60), rnd.Int(-30, 60), col);
@@ -149,8 +155,10 @@ inline void DrawScene(SceneEngine& e, uint32_t seed, SceneSprites& sp) {
         }
         case 8: {
             const int32_t r = rnd.Int(-2, 40);
-            if (rnd.Chance(50)) e.FillCircle(rnd.Int(-40, tw + 40), rnd.Int(-40, th + 40), r, col);
-            else e.DrawCircle(rnd.Int(-40, tw + 40), rnd.Int(-40, th + 40), r, col, rnd.Byte());
+            if (rnd.Chance(50))
+                e.FillCircle(rnd.Int(-40, tw + 40), rnd.Int(-40, th + 40), r, col);
+            else
+                e.DrawCircle(rnd.Int(-40, tw + 40), rnd.Int(-40, th + 40), r, col, rnd.Byte());
             break;
         }
         case 9:
@@ -158,8 +166,10 @@ inline void DrawScene(SceneEngine& e, uint32_t seed, SceneSprites& sp) {
             int32_t v[6];
             for (int32_t& c : v) c = rnd.Int(-60, 110);
             if (rnd.Chance(15)) v[3] = v[5] = v[1]; // one row
-            if (rnd.Chance(50)) e.FillTriangle(v[0], v[1], v[2], v[3], v[4], v[5], col);
-            else e.DrawTriangle(v[0], v[1], v[2], v[3], v[4], v[5], col);
+            if (rnd.Chance(50))
+                e.FillTriangle(v[0], v[1], v[2], v[3], v[4], v[5], col);
+            else
+                e.DrawTriangle(v[0], v[1], v[2], v[3], v[4], v[5], col);
             break;
         }
         case 11:
@@ -167,14 +177,15 @@ inline void DrawScene(SceneEngine& e, uint32_t seed, SceneSprites& sp) {
             std::string text;
             const char extra[] = {'\n', '\t', char(200), char(-1), char(3), ' ', 'i', '|'};
             const int32_t n = rnd.Int(0, 10);
-            for (int32_t i = 0; i < n; i++)
-                text += rnd.Chance(20) ? extra[rnd.Int(0, 7)] : char(rnd.Int(32, 127));
+            for (int32_t i = 0; i < n; i++) text += rnd.Chance(20) ? extra[rnd.Int(0, 7)] : char(rnd.Int(32, 127));
             const int32_t sc = rnd.Chance(5) ? rnd.Int(5, 12) : rnd.Int(0, 3);
             // Now and then the font sheet itself is the target.
             if (rnd.Chance(5)) e.SetRawTarget(e.GetFontSprite());
             const int32_t x = rnd.Coord(tw), y = rnd.Coord(th);
-            if (rnd.Chance(50)) e.DrawString(x, y, text, col, uint32_t(sc));
-            else e.DrawStringProp(x, y, text, col, uint32_t(sc));
+            if (rnd.Chance(50))
+                e.DrawString(x, y, text, col, uint32_t(sc));
+            else
+                e.DrawStringProp(x, y, text, col, uint32_t(sc));
             if (e.GetDrawTarget() == e.GetFontSprite()) e.SetRawTarget(&sp.target);
             break;
         }
@@ -189,13 +200,13 @@ inline void DrawScene(SceneEngine& e, uint32_t seed, SceneSprites& sp) {
                 cols.push_back(rnd.Chance(50) ? quor::WHITE : rnd.Colour());
             }
             quor::Sprite* tex = pickSprite();
-            if (rnd.Chance(50)) e.FillTexturedTriangle(pts, uv, cols, tex);
-            else e.FillTexturedPolygon(pts, uv, cols, tex, quor::DecalStructure(rnd.Int(0, 3)));
+            if (rnd.Chance(50))
+                e.FillTexturedTriangle(pts, uv, cols, tex);
+            else
+                e.FillTexturedPolygon(pts, uv, cols, tex, quor::DecalStructure(rnd.Int(0, 3)));
             break;
         }
-        default:
-            e.Draw(rnd.Coord(tw), rnd.Coord(th), col);
-            break;
+        default: e.Draw(rnd.Coord(tw), rnd.Coord(th), col); break;
         }
     }
     e.SetPixelMode(quor::Pixel::NORMAL);

@@ -27,7 +27,8 @@ std::vector<Primitive> AllPrimitives() {
         {"DrawRect", [=](auto& e, auto&) { e.DrawRect(-2, 4, 20, 9, c); }},
         {"FillRect", [=](auto& e, auto&) { e.FillRect(v_2d<int>(28, 28), v_2d<int>(9, 9), c); }},
         {"DrawTriangle", [=](auto& e, auto&) { e.DrawTriangle(1, 1, 30, 12, 8, 31, c); }},
-        {"FillTriangle", [=](auto& e, auto&) { e.FillTriangle(v_2d<int>(1, 1), v_2d<int>(40, 12), v_2d<int>(8, 31), c); }},
+        {"FillTriangle",
+         [=](auto& e, auto&) { e.FillTriangle(v_2d<int>(1, 1), v_2d<int>(40, 12), v_2d<int>(8, 31), c); }},
         {"DrawSprite", [=](auto& e, auto& s) { e.DrawSprite(-3, 20, &s, 2, 3); }},
         {"DrawPartialSprite", [=](auto& e, auto& s) { e.DrawPartialSprite(25, 1, &s, 1, 1, 6, 5, 1, 1); }},
         {"FillTexturedTriangle",
@@ -37,8 +38,8 @@ std::vector<Primitive> AllPrimitives() {
          }},
         {"FillTexturedPolygon",
          [=](auto& e, auto& s) {
-             e.FillTexturedPolygon({{0, 0}, {20, 0}, {20, 20}, {0, 20}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
-                                   {c, c, c, c}, &s, quor::DecalStructure::FAN);
+             e.FillTexturedPolygon({{0, 0}, {20, 0}, {20, 20}, {0, 20}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {c, c, c, c},
+                                   &s, quor::DecalStructure::FAN);
          }},
     };
 }

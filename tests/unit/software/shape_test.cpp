@@ -30,7 +30,7 @@ TEST_F(DrawingTest, CircleOfRadiusZeroIsOnePixelWhateverTheMask) {
 TEST_F(DrawingTest, CircleOctantsFollowTheClockAndShareNoPixel) {
     // Radius 3 about (10, 10); octants clockwise from 12 o'clock.
     const std::map<uint8_t, std::vector<XY>> octants = {
-        {0x01, {{10, 7}, {11, 7}, {12, 8}}},   {0x02, {{13, 9}}},
+        {0x01, {{10, 7}, {11, 7}, {12, 8}}},    {0x02, {{13, 9}}},
         {0x04, {{13, 10}, {13, 11}, {12, 12}}}, {0x08, {{11, 13}}},
         {0x10, {{10, 13}, {9, 13}, {8, 12}}},   {0x20, {{7, 11}}},
         {0x40, {{7, 10}, {7, 9}, {8, 8}}},      {0x80, {{9, 7}}},
@@ -134,9 +134,15 @@ TEST_F(DrawingTest, FillRectClampsToTheTargetAndWalksColumns) {
 
 TEST_F(DrawingTest, TriangleOutlineIsThreeLinesInVertexOrder) {
     engine.DrawTriangle(v_2d<int>(0, 0), v_2d<int>(2, 0), v_2d<int>(0, 2), quor::WHITE);
-    EXPECT_EQ(engine.Points(), (std::vector<XY>{{0, 0}, {1, 0}, {2, 0},      // 1 -> 2
-                                                {0, 2}, {1, 1}, {2, 0},      // 2 -> 3, walked from the left
-                                                {0, 0}, {0, 1}, {0, 2}}));   // 3 -> 1, walked downwards
+    EXPECT_EQ(engine.Points(), (std::vector<XY>{{0, 0},
+                                                {1, 0},
+                                                {2, 0}, // 1 -> 2
+                                                {0, 2},
+                                                {1, 1},
+                                                {2, 0}, // 2 -> 3, walked from the left
+                                                {0, 0},
+                                                {0, 1},
+                                                {0, 2}})); // 3 -> 1, walked downwards
 }
 
 struct Span {
@@ -173,8 +179,17 @@ TEST_F(DrawingTest, FillTriangleDrawsOneInclusiveSpanPerRowTopDown) {
          {{0, 0, 0}, {1, 0, 2}, {2, 1, 4}, {3, 1, 6}, {4, 1, 5}, {5, 1, 4}, {6, 2, 4}, {7, 2, 3}, {8, 2, 2}}},
         {"middle vertex on the left",
          {10, 2, 3, 9, 14, 12},
-         {{2, 10, 10}, {3, 9, 10}, {4, 8, 11}, {5, 7, 11}, {6, 6, 12}, {7, 5, 12}, {8, 4, 12}, {9, 3, 13},
-          {10, 5, 13}, {11, 9, 14}, {12, 13, 14}}},
+         {{2, 10, 10},
+          {3, 9, 10},
+          {4, 8, 11},
+          {5, 7, 11},
+          {6, 6, 12},
+          {7, 5, 12},
+          {8, 4, 12},
+          {9, 3, 13},
+          {10, 5, 13},
+          {11, 9, 14},
+          {12, 13, 14}}},
     };
     for (const auto& c : cases) {
         const auto& v = c.v;

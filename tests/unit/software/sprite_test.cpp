@@ -118,7 +118,8 @@ TEST_F(SpriteTest, SetPixelIgnoresSampleModeOutside) {
     for (Sprite::Mode mode : {Sprite::NORMAL, Sprite::PERIODIC, Sprite::CLAMP}) {
         s.SetSampleMode(mode);
         const std::vector<Pixel> before = s.pixels;
-        for (auto [x, y] : std::initializer_list<std::pair<int, int>>{{4, 0}, {-1, 0}, {0, 4}, {0, -1}, {INT_MIN, INT_MAX}}) {
+        for (auto [x, y] :
+             std::initializer_list<std::pair<int, int>>{{4, 0}, {-1, 0}, {0, 4}, {0, -1}, {INT_MIN, INT_MAX}}) {
             EXPECT_FALSE(s.SetPixel(x, y, quor::RED));
             EXPECT_FALSE(s.SetPixel(quor::v_2d<int>(x, y), quor::RED));
         }
@@ -149,16 +150,12 @@ TEST_F(SpriteTest, SampleReadsNearestPixel) {
         float u, v;
         Pixel expected;
     } cases[] = {
-        {Sprite::NORMAL, 0.0f, 0.0f, At(0, 0)},
-        {Sprite::NORMAL, 0.5f, 0.74f, At(2, 2)},
+        {Sprite::NORMAL, 0.0f, 0.0f, At(0, 0)},   {Sprite::NORMAL, 0.5f, 0.74f, At(2, 2)},
         {Sprite::NORMAL, 1.0f, 1.0f, At(3, 3)}, // limited to the last row and column
-        {Sprite::NORMAL, 7.0f, 0.0f, At(3, 0)},
-        {Sprite::NORMAL, -0.5f, 0.0f, quor::BLANK}, // column -2
-        {Sprite::CLAMP, -0.5f, 0.0f, At(0, 0)},
-        {Sprite::PERIODIC, -0.5f, 0.0f, At(2, 0)},
+        {Sprite::NORMAL, 7.0f, 0.0f, At(3, 0)},   {Sprite::NORMAL, -0.5f, 0.0f, quor::BLANK}, // column -2
+        {Sprite::CLAMP, -0.5f, 0.0f, At(0, 0)},   {Sprite::PERIODIC, -0.5f, 0.0f, At(2, 0)},
         {Sprite::NORMAL, -0.1f, 0.0f, At(0, 0)}, // -0.4 truncates to column 0
-        {Sprite::NORMAL, nan, 0.0f, quor::BLANK},
-        {Sprite::CLAMP, -1e30f, 0.0f, At(0, 0)},
+        {Sprite::NORMAL, nan, 0.0f, quor::BLANK}, {Sprite::CLAMP, -1e30f, 0.0f, At(0, 0)},
     };
     for (const auto& c : cases) {
         s.SetSampleMode(c.mode);

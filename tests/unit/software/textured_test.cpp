@@ -31,9 +31,15 @@ Colours Same(Pixel c) { return {c, c, c}; }
 
 TEST_F(DrawingTest, FlatTopTriangleSpansAreHalfOpen) {
     engine.FillTexturedTriangle({{0, 0}, {4, 0}, {0, 4}}, kNoUV, Same(quor::WHITE), nullptr);
-    EXPECT_EQ(engine.Points(), (std::vector<XY>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, // row 4 is empty
-                                                {0, 1}, {1, 1}, {2, 1},
-                                                {0, 2}, {1, 2},
+    EXPECT_EQ(engine.Points(), (std::vector<XY>{{0, 0},
+                                                {1, 0},
+                                                {2, 0},
+                                                {3, 0}, // row 4 is empty
+                                                {0, 1},
+                                                {1, 1},
+                                                {2, 1},
+                                                {0, 2},
+                                                {1, 2},
                                                 {0, 3}}));
 }
 

@@ -98,7 +98,7 @@ TEST(V2d, CompoundOperatorsMatchTheirBinaryForms) {
     EXPECT_TRUE(Same(i += vi(1, 2), vi(8, -7)));
     EXPECT_TRUE(Same(i -= vi(10, -10), vi(-2, 3)));
     EXPECT_TRUE(Same(i *= vi(3, -2), vi(-6, -6)));
-    EXPECT_TRUE(Same(i /= vi(4, 4), vi(-1, -1)));  // truncates toward zero, like i / v
+    EXPECT_TRUE(Same(i /= vi(4, 4), vi(-1, -1))); // truncates toward zero, like i / v
     EXPECT_TRUE(Same(i *= 5, vi(-5, -5)));
     EXPECT_TRUE(Same(i /= 2, vi(-5, -5) / 2));
     vi& ref = (i += vi(1, 1));

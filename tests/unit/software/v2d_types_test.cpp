@@ -16,26 +16,26 @@ using vf = quor::v_2d<float>;
 // Stands for "does not compile".
 struct Invalid {};
 
-#define LF_BINARY(Name, op)                                                                   \
-    template <class A, class B>                                                               \
-    struct Name {                                                                             \
-        using type = Invalid;                                                                 \
-    };                                                                                        \
-    template <class A, class B>                                                               \
-        requires requires(A a, B b) { a op b; }                                               \
-    struct Name<A, B> {                                                                       \
-        using type = decltype(std::declval<A>() op std::declval<B>());                        \
+#define LF_BINARY(Name, op)                                            \
+    template <class A, class B>                                        \
+    struct Name {                                                      \
+        using type = Invalid;                                          \
+    };                                                                 \
+    template <class A, class B>                                        \
+        requires requires(A a, B b) { a op b; }                        \
+    struct Name<A, B> {                                                \
+        using type = decltype(std::declval<A>() op std::declval<B>()); \
     };
 // Compound forms take the left operand as an lvalue.
-#define LF_COMPOUND(Name, op)                                                                 \
-    template <class A, class B>                                                               \
-    struct Name {                                                                             \
-        using type = Invalid;                                                                 \
-    };                                                                                        \
-    template <class A, class B>                                                               \
-        requires requires(A& a, B b) { a op b; }                                              \
-    struct Name<A, B> {                                                                       \
-        using type = decltype(std::declval<A&>() op std::declval<B>());                       \
+#define LF_COMPOUND(Name, op)                                           \
+    template <class A, class B>                                         \
+    struct Name {                                                       \
+        using type = Invalid;                                           \
+    };                                                                  \
+    template <class A, class B>                                         \
+        requires requires(A & a, B b) { a op b; }                       \
+    struct Name<A, B> {                                                 \
+        using type = decltype(std::declval<A&>() op std::declval<B>()); \
     };
 
 LF_BINARY(Add, +)
@@ -124,7 +124,7 @@ LF_TYPE(SubEq, vf, vf, vf&);
 LF_TYPE(MulEq, vf, vf, vf&);
 LF_TYPE(DivEq, vf, vf, vf&);
 LF_TYPE(DivEq, vf, float, vf&);
-LF_TYPE(AddEq, vf, vi, vf&);  // int to float loses nothing
+LF_TYPE(AddEq, vf, vi, vf&); // int to float loses nothing
 // An int vector never takes a float vector or a float scalar in place: that
 // would truncate on every step.
 LF_TYPE(AddEq, vi, vf, Invalid);

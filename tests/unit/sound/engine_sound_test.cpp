@@ -194,8 +194,8 @@ TEST_F(EngineSound, AReplayReportsTheFrameWhoseSoundCallsDiffer) {
         ASSERT_EQ(p.Start(), quor::OK);
     }
     struct Case {
-        int nSkip;        // script entry left out, -1 none
-        uint64_t nFrame;  // frame reported, counted from 1; 0 none
+        int nSkip;       // script entry left out, -1 none
+        uint64_t nFrame; // frame reported, counted from 1; 0 none
     };
     for (const Case& c : {Case{-1, 0}, Case{5, 6}, Case{14, 15}}) {
         SCOPED_TRACE(c.nSkip);

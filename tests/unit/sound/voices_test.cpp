@@ -138,10 +138,10 @@ TEST_F(Voices, MasterAndVoiceChangesReachTheOutput) {
     const Step steps[] = {
         {[](quor::SoundSystem&, uint32_t) {}, 0.25f, 0.0f},
         {[](quor::SoundSystem& s, uint32_t) { s.SetMasterGain(0.5f); }, 0.125f, 0.0f},
-        {[](quor::SoundSystem& s, uint32_t v) { s.Change(v, [](quor::SourceSettings& x) { x.fGain = 2.0f; }); },
-         0.25f, 0.0f},
-        {[](quor::SoundSystem& s, uint32_t v) { s.Change(v, [](quor::SourceSettings& x) { x.fPan = 1.0f; }); },
-         0.0f, 0.25f},
+        {[](quor::SoundSystem& s, uint32_t v) { s.Change(v, [](quor::SourceSettings& x) { x.fGain = 2.0f; }); }, 0.25f,
+         0.0f},
+        {[](quor::SoundSystem& s, uint32_t v) { s.Change(v, [](quor::SourceSettings& x) { x.fPan = 1.0f; }); }, 0.0f,
+         0.25f},
     };
     for (const Step& st : steps) {
         st.change(sound, id);

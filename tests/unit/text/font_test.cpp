@@ -204,11 +204,17 @@ TEST_F(Font, ProportionalTextAdvancesByGlyphWidth) {
 TEST_F(Font, CodesWithoutAGlyphDrawNothing) {
     e.recordPlots = true;
     // Fixed width: a cell outside the sheet reads clear, but the pen moves on.
-    e.DrawString(0, 0, "\x01\x80\xff" "A", quor::WHITE);
+    e.DrawString(0, 0,
+                 "\x01\x80\xff"
+                 "A",
+                 quor::WHITE);
     EXPECT_EQ(Plotted(), Expected('A', 24, 0, 1));
     // Proportional: skipped outright, and 127 has zero width.
     e.plots.clear();
-    e.DrawStringProp(0, 0, "\x01\x80\xff\x7f" "A", quor::WHITE);
+    e.DrawStringProp(0, 0,
+                     "\x01\x80\xff\x7f"
+                     "A",
+                     quor::WHITE);
     EXPECT_EQ(Plotted(), Expected('A', 0, 0, 1));
 
     e.DrawStringPropDecal({0, 0}, "\x01\x80\xff", quor::WHITE);
@@ -294,12 +300,10 @@ TEST_F(Font, KeyboardMapFollowsTheFixedLayout) {
         EXPECT_EQ(shifted.size(), 1u);
     }
     const std::tuple<size_t, quor::Key, std::string, std::string> spots[] = {
-        {0, quor::Key::A, "a", "A"},          {25, quor::Key::Z, "z", "Z"},
-        {26, quor::Key::K0, "0", ")"},        {28, quor::Key::K2, "2", "\""},
-        {35, quor::Key::K9, "9", "("},        {36, quor::Key::NP0, "0", "0"},
-        {46, quor::Key::NP_MUL, "*", "*"},    {50, quor::Key::NP_DECIMAL, ".", "."},
-        {55, quor::Key::SPACE, " ", " "},     {58, quor::Key::TILDE, "'", "@"},
-        {60, quor::Key::BACKSLASH, "\\", "|"}, {62, quor::Key::APOSTROPHE, "#", "~"},
+        {0, quor::Key::A, "a", "A"},       {25, quor::Key::Z, "z", "Z"},          {26, quor::Key::K0, "0", ")"},
+        {28, quor::Key::K2, "2", "\""},    {35, quor::Key::K9, "9", "("},         {36, quor::Key::NP0, "0", "0"},
+        {46, quor::Key::NP_MUL, "*", "*"}, {50, quor::Key::NP_DECIMAL, ".", "."}, {55, quor::Key::SPACE, " ", " "},
+        {58, quor::Key::TILDE, "'", "@"},  {60, quor::Key::BACKSLASH, "\\", "|"}, {62, quor::Key::APOSTROPHE, "#", "~"},
     };
     for (const auto& [i, key, plain, shifted] : spots) {
         EXPECT_EQ(std::get<0>(e.vKeyboardMap[i]), key) << i;

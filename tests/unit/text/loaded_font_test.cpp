@@ -37,10 +37,17 @@ TEST(Utf8, DecodesWellFormedAndReplacesEachIllFormedPart) {
         {"overlong four", "\xF0\x80\x80\xAF", {R, R, R, R}},
         {"surrogates", "\xED\xA0\x80\xED\xBF\xBF", {R, R, R, R, R, R}},
         {"past U+10FFFF", "\xF4\x90\x80\x80\xF5\x80", {R, R, R, R, R, R}},
-        {"lone continuation", "a\x80" "b\xBF", {'a', R, 'b', R}},
+        {"lone continuation",
+         "a\x80"
+         "b\xBF",
+         {'a', R, 'b', R}},
         {"truncated at the end", "a\xE4\xB8", {'a', R}},
         {"truncated four", "\xF0\x9F\x98", {R}},
-        {"truncated before ascii", "\xE4\xB8" "A\xC3" "B", {R, 'A', R, 'B'}},
+        {"truncated before ascii",
+         "\xE4\xB8"
+         "A\xC3"
+         "B",
+         {R, 'A', R, 'B'}},
         {"cut by a new lead", "\xE4\xC3\xA9", {R, 0xE9}},
         {"bytes FE and FF", "\xFE\xFF", {R, R}},
     };

@@ -20,11 +20,10 @@ TEST_F(TextEntry, KeysTypeTheirTableTextWithAndWithoutShift) {
         const char* text;
     };
     const Case cases[] = {
-        {Key::K1, false, "1"},         {Key::K1, true, "!"},          {Key::K2, true, "\""},
-        {Key::A, false, "a"},          {Key::A, true, "A"},           {Key::NP5, true, "5"},
-        {Key::APOSTROPHE, false, "#"}, {Key::APOSTROPHE, true, "~"},  {Key::TILDE, false, "'"},
-        {Key::TILDE, true, "@"},       {Key::BACKSLASH, false, "\\"}, {Key::BACKSLASH, true, "|"},
-        {Key::SPACE, true, " "},       {Key::HASH, false, ""},        {Key::TAB, false, ""},
+        {Key::K1, false, "1"},    {Key::K1, true, "!"},    {Key::K2, true, "\""},         {Key::A, false, "a"},
+        {Key::A, true, "A"},      {Key::NP5, true, "5"},   {Key::APOSTROPHE, false, "#"}, {Key::APOSTROPHE, true, "~"},
+        {Key::TILDE, false, "'"}, {Key::TILDE, true, "@"}, {Key::BACKSLASH, false, "\\"}, {Key::BACKSLASH, true, "|"},
+        {Key::SPACE, true, " "},  {Key::HASH, false, ""},  {Key::TAB, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.shift ? " shifted" : ""));
@@ -53,18 +52,13 @@ TEST_F(TextEntry, EditingAroundTheCursor) {
         int32_t cursor;
     };
     const Step steps[] = {
-        {Key::RIGHT, "abc", 3}, // at the end already
-        {Key::DEL, "abc", 3},   // nothing after the cursor
-        {Key::LEFT, "abc", 2},
-        {Key::X, "abxc", 3},    // typed at the cursor
-        {Key::DEL, "abx", 3},
-        {Key::BACK, "ab", 2},
-        {Key::LEFT, "ab", 1},
-        {Key::LEFT, "ab", 0},
-        {Key::LEFT, "ab", 0},   // stops at 0
-        {Key::BACK, "ab", 0},   // nothing before the cursor
-        {Key::DEL, "b", 0},
-        {Key::RIGHT, "b", 1},
+        {Key::RIGHT, "abc", 3},                      // at the end already
+        {Key::DEL, "abc", 3},                        // nothing after the cursor
+        {Key::LEFT, "abc", 2},  {Key::X, "abxc", 3}, // typed at the cursor
+        {Key::DEL, "abx", 3},   {Key::BACK, "ab", 2}, {Key::LEFT, "ab", 1},
+        {Key::LEFT, "ab", 0},   {Key::LEFT, "ab", 0}, // stops at 0
+        {Key::BACK, "ab", 0},                         // nothing before the cursor
+        {Key::DEL, "b", 0},     {Key::RIGHT, "b", 1},
     };
     for (const Step& s : steps) {
         Type({s.key});

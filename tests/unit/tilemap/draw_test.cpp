@@ -94,8 +94,8 @@ TEST_F(MapDraw, AnyScrollShowsThePartOfTheWholePicture) {
         std::fill(whole.pixels.begin(), whole.pixels.end(), ground);
         e.SetDrawTarget(&whole);
         e.DrawTileMap(map, {20, 20});
-        for (const quor::v_2d<int> scroll : {quor::v_2d<int>{-20, -20}, {0, 0}, {7, 13}, {16, 17}, {33, 41}, {150, 120},
-                                             {171, 139}, {190, 158}}) {
+        for (const quor::v_2d<int> scroll :
+             {quor::v_2d<int>{-20, -20}, {0, 0}, {7, 13}, {16, 17}, {33, 41}, {150, 120}, {171, 139}, {190, 158}}) {
             Aim();
             e.DrawTileMap(map, {0, 0}, scroll);
             for (int y = 0; y < target.height; y++)

@@ -96,7 +96,8 @@ TEST_F(MapLoad, JsonMapsGiveTheSameCellsAndProperties) {
     const std::string path = ScratchPath("small.tmj");
     std::filesystem::copy_file(kData + "tiles_a.png", std::filesystem::path(path).parent_path() / "tiles_a.png",
                                std::filesystem::copy_options::overwrite_existing);
-    std::ofstream(path) << R"({"type":"map","orientation":"orthogonal","width":2,"height":1,"tilewidth":16,"tileheight":16,
+    std::ofstream(path)
+        << R"({"type":"map","orientation":"orthogonal","width":2,"height":1,"tilewidth":16,"tileheight":16,
       "properties":[{"name":"n","type":"int","value":4},{"name":"c","type":"color","value":"#80ff0000"},{"name":"b","type":"bool","value":true}],
       "tilesets":[{"firstgid":1,"name":"a","image":"tiles_a.png","imagewidth":128,"imageheight":64,"tilewidth":16,"tileheight":16,
                    "tiles":[{"id":1,"properties":[{"name":"solid","type":"bool","value":true}]}]}],
@@ -121,7 +122,8 @@ TEST_F(MapLoad, LoadsFromAResourcePack) {
     for (const char* f : {"layers_zlib.tmx", "tiles_a.tsx", "tiles_a.png"})
         std::filesystem::copy_file(kData + f, dir / "maps" / f, std::filesystem::copy_options::overwrite_existing);
     quor::ResourcePack pack;
-    for (const char* f : {"layers_zlib.tmx", "tiles_a.tsx", "tiles_a.png"}) ASSERT_TRUE(pack.AddFile((dir / "maps" / f).string()));
+    for (const char* f : {"layers_zlib.tmx", "tiles_a.tsx", "tiles_a.png"})
+        ASSERT_TRUE(pack.AddFile((dir / "maps" / f).string()));
     const std::string packPath = (dir / "maps.pak").string();
     ASSERT_TRUE(pack.SavePack(packPath, "key"));
     std::filesystem::remove_all(dir / "maps");
@@ -146,19 +148,23 @@ struct BadMap {
     std::string cause;
 };
 
-const std::string kMapTag = "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">\n";
+const std::string kMapTag =
+    "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">\n";
 
 // A map of 2 x 2 cells on sheet A with the given tileset and layer lines.
-std::string Tmx(const std::string& layer, const std::string& tileset = " <tileset firstgid=\"1\" source=\"tiles_a.tsx\"/>\n") {
+std::string Tmx(const std::string& layer,
+                const std::string& tileset = " <tileset firstgid=\"1\" source=\"tiles_a.tsx\"/>\n") {
     return "<?xml version=\"1.0\"?>\n" + kMapTag + tileset + layer + "</map>\n";
 }
-std::string Data(const std::string& data, const std::string& attrs = "encoding=\"csv\"", const std::string& layer = "") {
+std::string Data(const std::string& data, const std::string& attrs = "encoding=\"csv\"",
+                 const std::string& layer = "") {
     return " <layer id=\"1\" name=\"g\"" + layer + "><data " + attrs + ">" + data + "</data></layer>\n";
 }
 std::string Tmj(const std::string& layers) {
     return R"({"type":"map","width":2,"height":1,"tilewidth":16,"tileheight":16,
 "tilesets":[{"firstgid":1,"source":"tiles_a.tsx"}],
-"layers":[)" + layers + "]}";
+"layers":[)" +
+           layers + "]}";
 }
 const std::string kEmbedded = R"( <tileset firstgid="1" name="e" tilewidth="16" tileheight="16">
   <image source="tiles_a.png"/>
@@ -171,8 +177,8 @@ std::vector<BadMap> BadMapTable() {
         {"cut_xml", "<?xml version=\"1.0\"?>\n<map width=\"2\"\n", "line 2", "not well-formed XML"},
         {"cut_json", "{\"type\":\"map\",\n\"width\":", "line 2", "not well-formed JSON"},
         {"other_root", "<?xml version=\"1.0\"?>\n<tileset/>\n", "line 2, <tileset>", "<map> expected"},
-        {"isometric", "<map orientation=\"isometric\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"/>", "<map>",
-         "orientation \"isometric\" is not read"},
+        {"isometric", "<map orientation=\"isometric\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"/>",
+         "<map>", "orientation \"isometric\" is not read"},
         {"infinite", "<map infinite=\"1\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"/>", "<map>",
          "infinite maps are not read"},
         {"no_tile_width", "<map width=\"1\" height=\"1\" tileheight=\"8\"/>", "line 1, <map>", "tilewidth is missing"},
@@ -187,20 +193,28 @@ std::vector<BadMap> BadMapTable() {
          "zlib data is damaged or cut short"},
         {"damaged_gzip", Tmx(Data("H4sIAAAAAAAA", "encoding=\"base64\" compression=\"gzip\"")), "<data>",
          "gzip data is damaged or cut short"},
-        {"zstd", Tmx(Data("AAAA", "encoding=\"base64\" compression=\"zstd\"")), "<data>", "compression \"zstd\" is not read"},
+        {"zstd", Tmx(Data("AAAA", "encoding=\"base64\" compression=\"zstd\"")), "<data>",
+         "compression \"zstd\" is not read"},
         {"unknown_tile", Tmx(Data("1,99,3,4")), "<layer name=\"g\">", "tile 99 at cell (1, 0) is in no tileset"},
-        {"no_tileset_file", Tmx(Data("1,2,3,4"), " <tileset firstgid=\"1\" source=\"missing.tsx\"/>\n"), "line 3, <tileset>",
-         "no such file"},
-        {"no_image", Tmx(Data("1,2,3,4"), " <tileset firstgid=\"1\" name=\"m\" tilewidth=\"16\" tileheight=\"16\">\n  <image source=\"missing.png\"/>\n </tileset>\n"),
+        {"no_tileset_file", Tmx(Data("1,2,3,4"), " <tileset firstgid=\"1\" source=\"missing.tsx\"/>\n"),
+         "line 3, <tileset>", "no such file"},
+        {"no_image",
+         Tmx(Data("1,2,3,4"), " <tileset firstgid=\"1\" name=\"m\" tilewidth=\"16\" tileheight=\"16\">\n  <image "
+                              "source=\"missing.png\"/>\n </tileset>\n"),
          "line 4, <image>", "cannot load image"},
-        {"bad_frame", Tmx(Data("1,2,3,4"), kEmbedded), "line 5, <animation>", "frame tile 40 is beyond the tileset's 32 tiles"},
-        {"opacity", Tmx(Data("1,2,3,4", "encoding=\"csv\"", " opacity=\"1.5\"")), "<layer name=\"g\">", "opacity is outside 0 to 1"},
-        {"template", Tmx(" <objectgroup id=\"2\" name=\"o\">\n  <object id=\"1\" template=\"a.tx\"/>\n </objectgroup>\n"),
+        {"bad_frame", Tmx(Data("1,2,3,4"), kEmbedded), "line 5, <animation>",
+         "frame tile 40 is beyond the tileset's 32 tiles"},
+        {"opacity", Tmx(Data("1,2,3,4", "encoding=\"csv\"", " opacity=\"1.5\"")), "<layer name=\"g\">",
+         "opacity is outside 0 to 1"},
+        {"template",
+         Tmx(" <objectgroup id=\"2\" name=\"o\">\n  <object id=\"1\" template=\"a.tx\"/>\n </objectgroup>\n"),
          "line 5, <object>", "object templates are not read"},
-        {"json_data", Tmj(R"({"type":"tilelayer","name":"g","width":2,"height":1,"data":[1,"x"]})"), "layers[0] \"g\".data[1]",
-         "not a tile id"},
-        {"json_layer_type", Tmj(R"({"type":"mystery","name":"g"})"), "layers[0] \"g\"", "type \"mystery\" is not a layer type"},
-        {"json_no_layers", R"({"type":"map","width":2,"height":1,"tilewidth":16,"tileheight":16})", "map", "layers is missing"},
+        {"json_data", Tmj(R"({"type":"tilelayer","name":"g","width":2,"height":1,"data":[1,"x"]})"),
+         "layers[0] \"g\".data[1]", "not a tile id"},
+        {"json_layer_type", Tmj(R"({"type":"mystery","name":"g"})"), "layers[0] \"g\"",
+         "type \"mystery\" is not a layer type"},
+        {"json_no_layers", R"({"type":"map","width":2,"height":1,"tilewidth":16,"tileheight":16})", "map",
+         "layers is missing"},
     };
 }
 

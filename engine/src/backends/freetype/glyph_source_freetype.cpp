@@ -21,9 +21,9 @@ namespace {
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s) {e, s},
 #define FT_ERROR_START_LIST {
-#define FT_ERROR_END_LIST                                                                                              \
-    { 0, nullptr }                                                                                                     \
-    }                                                                                                                  \
+#define FT_ERROR_END_LIST \
+    { 0, nullptr }        \
+    }                     \
     ;
 const struct {
     int code;
@@ -31,7 +31,7 @@ const struct {
 } kFreeTypeErrors[] =
 #include FT_ERRORS_H
 
-std::string Reason(FT_Error err) {
+    std::string Reason(FT_Error err) {
     for (const auto& e : kFreeTypeErrors)
         if (e.message != nullptr && e.code == err) {
             std::string s = e.message;

@@ -68,8 +68,9 @@ void* CreateCore33Context(void* displayHandle, void* visualHandle) {
     GLXFBConfig config = ConfigOfVisual(display, visual);
     if (create == nullptr || config == nullptr) return nullptr;
 
-    const int attribs[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, 3, GLX_CONTEXT_MINOR_VERSION_ARB, 3,
-                           GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
+    const int attribs[] = {
+        GLX_CONTEXT_MAJOR_VERSION_ARB,    3,   GLX_CONTEXT_MINOR_VERSION_ARB, 3, GLX_CONTEXT_PROFILE_MASK_ARB,
+        GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
     XSync(display, False);
     bXErrorSeen = false;
     auto* previous = XSetErrorHandler(NoteXError);

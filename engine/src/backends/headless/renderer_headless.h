@@ -17,8 +17,7 @@ public:
     void DrawLayerQuad(const v_2d<float>& offset, const v_2d<float>& scale, const Pixel tint) override;
     void DrawDecal(const DecalInstance& decal) override;
     // Ids count up from 1 and are never reused.
-    uint32_t CreateTexture(const uint32_t width, const uint32_t height, const bool filtered,
-                           const bool clamp) override;
+    uint32_t CreateTexture(const uint32_t width, const uint32_t height, const bool filtered, const bool clamp) override;
     void UpdateTexture(uint32_t id, Sprite* spr) override;
     // There is no frame buffer to read: the sprite keeps its pixels.
     void ReadTexture(uint32_t id, Sprite* spr) override;

@@ -63,7 +63,7 @@ struct PngReadJob {
     bool interlaced = false;
     size_t rowBytes = 0;
     png_uint_32 rowsRead = 0;
-    char message[160] = {}; // libpng's last error, kept for the reason
+    char message[160] = {};     // libpng's last error, kept for the reason
     bool sideOverLimit = false; // libpng warned that the header's side is over its limit
 };
 
@@ -78,7 +78,8 @@ struct PngWriteJob {
 
 // Our own handlers instead of libpng's, which print to stderr: the error is
 // kept for the file's reason, warnings about ancillary data are dropped.
-template <class Job> [[noreturn]] void OnPngError(png_structp png, png_const_charp msg) {
+template <class Job>
+[[noreturn]] void OnPngError(png_structp png, png_const_charp msg) {
     auto* job = static_cast<Job*>(png_get_error_ptr(png));
     if (job != nullptr) {
         std::strncpy(job->message, msg != nullptr ? msg : "", sizeof(job->message) - 1);
@@ -145,8 +146,7 @@ bool ReadHeader(PngReadJob* job) {
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    if (colourType == PNG_COLOR_TYPE_RGB || colourType == PNG_COLOR_TYPE_GRAY ||
-        colourType == PNG_COLOR_TYPE_PALETTE)
+    if (colourType == PNG_COLOR_TYPE_RGB || colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_PALETTE)
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     // The row reader expects this for interlaced files.
@@ -268,8 +268,7 @@ ResultCode Decode(Sprite* spr, PngReadJob& job, const char* what, const std::str
     // small enough to hold more than that at the best possible ratio.
     const uint64_t minStored = (job.height + job.dataBits / 8) / kMaxInflateRatio;
     if (job.sourceBytes < minStored)
-        return fail("truncated (" + Dimensions(job) + " cannot fit in " + std::to_string(job.sourceBytes) +
-                    " bytes)");
+        return fail("truncated (" + Dimensions(job) + " cannot fit in " + std::to_string(job.sourceBytes) + " bytes)");
 
     spr->width = int32_t(job.width);
     spr->height = int32_t(job.height);
@@ -303,8 +302,10 @@ ResultCode ImageLoader_LibPNG::LoadImageResource(Sprite* spr, const std::string&
             return NO_FILE;
         }
         struct stat st {};
-        if (fstat(fileno(job.file), &st) == 0 && S_ISREG(st.st_mode)) job.sourceBytes = uint64_t(st.st_size);
-        else job.sourceBytes = UINT64_MAX; // a pipe or device: its length is not known up front
+        if (fstat(fileno(job.file), &st) == 0 && S_ISREG(st.st_mode))
+            job.sourceBytes = uint64_t(st.st_size);
+        else
+            job.sourceBytes = UINT64_MAX; // a pipe or device: its length is not known up front
         result = Decode(spr, job, "cannot load image", sImageFile);
     } else if (pack->mapEntries.count(sImageFile) == 0) {
         SetFileError("cannot load image", sImageFile, "not in the resource pack");

@@ -77,7 +77,8 @@ bool AudioDevice_OpenAL::Open(uint32_t nSources, std::string& sReason) {
             sReason = "OpenAL has no loopback device";
             return false;
         }
-        auto fnOpen = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        auto fnOpen =
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         fnRender = reinterpret_cast<void*>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (fnOpen == nullptr || fnRender == nullptr || (device = fnOpen(nullptr)) == nullptr) {
             sReason = "the OpenAL loopback device could not be opened";
@@ -105,10 +106,21 @@ bool AudioDevice_OpenAL::Open(uint32_t nSources, std::string& sReason) {
     const ALCint nStereo = ALCint(nSources + 8);
     // The limiter would delay and bend loud samples, HRTF colour them: what
     // is mixed is what comes out.
-    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                            ALC_FREQUENCY, ALCint(nLoopbackRate), ALC_MONO_SOURCES, nMono,
-                            ALC_STEREO_SOURCES, nStereo, ALC_HRTF_SOFT, ALC_FALSE,
-                            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                            ALC_STEREO_SOFT,
+                            ALC_FORMAT_TYPE_SOFT,
+                            ALC_FLOAT_SOFT,
+                            ALC_FREQUENCY,
+                            ALCint(nLoopbackRate),
+                            ALC_MONO_SOURCES,
+                            nMono,
+                            ALC_STEREO_SOURCES,
+                            nStereo,
+                            ALC_HRTF_SOFT,
+                            ALC_FALSE,
+                            ALC_OUTPUT_LIMITER_SOFT,
+                            ALC_FALSE,
+                            0};
     // The first six entries are the loopback format; an output device takes
     // its own.
     ALCcontext* context = alcCreateContext(device, bLoopback ? attrs : attrs + 6);
@@ -132,7 +144,7 @@ bool AudioDevice_OpenAL::Open(uint32_t nSources, std::string& sReason) {
         Module["resumeAudio"] = function() {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id].audioCtx;
-                if (c.state === "suspended") c.resume();
+                if (c.state == = "suspended") c.resume();
             }
         };
         Module["resumeAudio"]();
@@ -332,7 +344,6 @@ bool AudioDevice_OpenAL::Queue(uint32_t nSource, const int16_t* pSamples, uint32
         p->bStereo = true;
         SetDirect(p->nLeft, true);
         SetGains(*p, p->settings); // the stereo gain, not the pan law's
-
     }
     alSourceQueueBuffers(p->nLeft, 1, &b);
     if (!p->bStereo) alSourceQueueBuffers(p->nRight, 1, &b);

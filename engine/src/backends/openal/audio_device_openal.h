@@ -27,8 +27,7 @@ public:
     void Render(float* pOut, uint32_t nFrames) override;
     void SetMasterGain(float fGain) override;
 
-    uint32_t CreateBuffer(const int16_t* pSamples, uint32_t nFrames, uint32_t nChannels,
-                          uint32_t nSampleRate) override;
+    uint32_t CreateBuffer(const int16_t* pSamples, uint32_t nFrames, uint32_t nChannels, uint32_t nSampleRate) override;
     void DeleteBuffer(uint32_t nBuffer) override;
     uint32_t CreateSource() override;
     void DeleteSource(uint32_t nSource) override;
@@ -49,8 +48,8 @@ private:
     struct Pair {
         uint32_t nLeft = 0;
         uint32_t nRight = 0;
-        bool bStereo = false; // playing stereo samples: one source, direct to the speakers
-        SourceSettings settings; // as last applied
+        bool bStereo = false;              // playing stereo samples: one source, direct to the speakers
+        SourceSettings settings;           // as last applied
         std::vector<uint32_t> vFreeChunks; // streaming buffers played and taken back
     };
     Pair* Get(uint32_t nSource);
@@ -65,7 +64,7 @@ private:
 #endif
     void* fnDefer = nullptr;   // alDeferUpdatesSOFT, when the library has it
     void* fnProcess = nullptr; // alProcessUpdatesSOFT
-    std::vector<Pair> vPairs; // by source handle - 1; a deleted one has nLeft 0
+    std::vector<Pair> vPairs;  // by source handle - 1; a deleted one has nLeft 0
 };
 
 } // namespace quor

@@ -11,27 +11,29 @@ namespace quor::ogl10 {
 // The OpenGL 1.x fixed-function entry points, each once: X(result, name
 // without "gl", (parameters)). The table and the system's filling of it are
 // made from this list, so adding one is one line here plus its use.
-#define QUOR_OGL10_ENTRY_POINTS(X) \
-    X(void, Viewport, (int x, int y, int width, int height)) \
-    X(void, ClearColor, (float r, float g, float b, float a)) \
-    X(void, Clear, (unsigned int mask)) \
-    X(void, Enable, (unsigned int cap)) \
-    X(void, Disable, (unsigned int cap)) \
-    X(void, Hint, (unsigned int target, unsigned int mode)) \
-    X(void, BlendFunc, (unsigned int sfactor, unsigned int dfactor)) \
-    X(void, Begin, (unsigned int mode)) \
-    X(void, End, ()) \
-    X(void, Color4ub, (unsigned char r, unsigned char g, unsigned char b, unsigned char a)) \
-    X(void, TexCoord2f, (float s, float t)) \
-    X(void, TexCoord4f, (float s, float t, float r, float q)) \
-    X(void, Vertex2f, (float x, float y)) \
-    X(void, Vertex3f, (float x, float y, float z)) \
-    X(void, GenTextures, (int n, unsigned int* textures)) \
-    X(void, BindTexture, (unsigned int target, unsigned int texture)) \
-    X(void, DeleteTextures, (int n, const unsigned int* textures)) \
-    X(void, TexParameteri, (unsigned int target, unsigned int pname, int param)) \
-    X(void, TexEnvf, (unsigned int target, unsigned int pname, float param)) \
-    X(void, TexImage2D, (unsigned int target, int level, int internalformat, int width, int height, int border, unsigned int format, unsigned int type, const void* pixels)) \
+#define QUOR_OGL10_ENTRY_POINTS(X)                                                                                 \
+    X(void, Viewport, (int x, int y, int width, int height))                                                       \
+    X(void, ClearColor, (float r, float g, float b, float a))                                                      \
+    X(void, Clear, (unsigned int mask))                                                                            \
+    X(void, Enable, (unsigned int cap))                                                                            \
+    X(void, Disable, (unsigned int cap))                                                                           \
+    X(void, Hint, (unsigned int target, unsigned int mode))                                                        \
+    X(void, BlendFunc, (unsigned int sfactor, unsigned int dfactor))                                               \
+    X(void, Begin, (unsigned int mode))                                                                            \
+    X(void, End, ())                                                                                               \
+    X(void, Color4ub, (unsigned char r, unsigned char g, unsigned char b, unsigned char a))                        \
+    X(void, TexCoord2f, (float s, float t))                                                                        \
+    X(void, TexCoord4f, (float s, float t, float r, float q))                                                      \
+    X(void, Vertex2f, (float x, float y))                                                                          \
+    X(void, Vertex3f, (float x, float y, float z))                                                                 \
+    X(void, GenTextures, (int n, unsigned int* textures))                                                          \
+    X(void, BindTexture, (unsigned int target, unsigned int texture))                                              \
+    X(void, DeleteTextures, (int n, const unsigned int* textures))                                                 \
+    X(void, TexParameteri, (unsigned int target, unsigned int pname, int param))                                   \
+    X(void, TexEnvf, (unsigned int target, unsigned int pname, float param))                                       \
+    X(void, TexImage2D,                                                                                            \
+      (unsigned int target, int level, int internalformat, int width, int height, int border, unsigned int format, \
+       unsigned int type, const void* pixels))                                                                     \
     X(void, ReadPixels, (int x, int y, int width, int height, unsigned int format, unsigned int type, void* pixels))
 
 using ProcAddress = void (*)();

@@ -46,15 +46,14 @@ ProcAddress SysGetProcAddress(const char* name) { return reinterpret_cast<ProcAd
 // opengl32.dll's functions are imported, so their addresses are known only
 // once the program is loaded: the table is filled then, not at compile time.
 Api MakeSystemApi() {
-    return Api{
-        .CreateContext = SysCreateContext,
-        .MakeCurrent = SysMakeCurrent,
-        .DestroyContext = SysDestroyContext,
-        .SwapBuffers = SysSwapBuffers,
-        .GetWindowSize = SysGetWindowSize,
-        .GetProcAddress = SysGetProcAddress,
+    return Api{.CreateContext = SysCreateContext,
+               .MakeCurrent = SysMakeCurrent,
+               .DestroyContext = SysDestroyContext,
+               .SwapBuffers = SysSwapBuffers,
+               .GetWindowSize = SysGetWindowSize,
+               .GetProcAddress = SysGetProcAddress,
 #define QUOR_OGL10_SYSTEM(result, name, params) .name = gl##name,
-        QUOR_OGL10_ENTRY_POINTS(QUOR_OGL10_SYSTEM)
+               QUOR_OGL10_ENTRY_POINTS(QUOR_OGL10_SYSTEM)
 #undef QUOR_OGL10_SYSTEM
     };
 }

@@ -177,8 +177,7 @@ uint32_t Renderer_OGL10::CreateTexture(const uint32_t /*width*/, const uint32_t 
 }
 
 void Renderer_OGL10::UpdateTexture(uint32_t /*id*/, Sprite* spr) {
-    api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, spr->width, spr->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   spr->GetData());
+    api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, spr->width, spr->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, spr->GetData());
 }
 
 void Renderer_OGL10::ReadTexture(uint32_t /*id*/, Sprite* spr) {

@@ -23,8 +23,7 @@ public:
     void SetDecalMode(const DecalMode& mode) override;
     void DrawLayerQuad(const v_2d<float>& offset, const v_2d<float>& scale, const Pixel tint) override;
     void DrawDecal(const DecalInstance& decal) override;
-    uint32_t CreateTexture(const uint32_t width, const uint32_t height, const bool filtered,
-                           const bool clamp) override;
+    uint32_t CreateTexture(const uint32_t width, const uint32_t height, const bool filtered, const bool clamp) override;
     void UpdateTexture(uint32_t id, Sprite* spr) override;
     void ReadTexture(uint32_t id, Sprite* spr) override;
     // Reads the back buffer (the frame not yet shown). The window shows no
@@ -38,11 +37,11 @@ public:
     bool HasDevice() const override { return glContext != nullptr; }
 
 protected:
-    void* glContext = nullptr;                       // GLXContext
-    DecalMode nActiveDecalMode = DecalMode(-1);      // blend state currently set in GL
-    void* ptrDisplay = nullptr;                      // Display*
-    const unsigned long* ptrWindow = nullptr;        // the platform's window id, read on every use
-    void* ptrVisualInfo = nullptr;                   // XVisualInfo*
+    void* glContext = nullptr;                  // GLXContext
+    DecalMode nActiveDecalMode = DecalMode(-1); // blend state currently set in GL
+    void* ptrDisplay = nullptr;                 // Display*
+    const unsigned long* ptrWindow = nullptr;   // the platform's window id, read on every use
+    void* ptrVisualInfo = nullptr;              // XVisualInfo*
 };
 
 } // namespace quor

@@ -378,9 +378,8 @@ bool IsQuad(const DecalInstance& d) {
     const v_2d<float>* uv = d.uv.data();
     const float* w = d.w.data();
     const Pixel* tint = d.tint.data();
-    return w[0] == 1.0f && w[1] == 1.0f && w[2] == 1.0f && w[3] == 1.0f && tint[1] == tint[0] &&
-           tint[2] == tint[0] && tint[3] == tint[0] && uv[1].x == uv[0].x && uv[1].y == uv[2].y &&
-           uv[3].x == uv[2].x && uv[3].y == uv[0].y;
+    return w[0] == 1.0f && w[1] == 1.0f && w[2] == 1.0f && w[3] == 1.0f && tint[1] == tint[0] && tint[2] == tint[0] &&
+           tint[3] == tint[0] && uv[1].x == uv[0].x && uv[1].y == uv[2].y && uv[3].x == uv[2].x && uv[3].y == uv[0].y;
 }
 
 } // namespace
@@ -407,9 +406,8 @@ void Renderer_OGL33::DrawDecal(const DecalInstance& decal) {
     }
     Vertex* v = Queue(Key(nApplied, primitive, decal.depth), n);
     for (uint32_t i = 0; i < n; ++i) {
-        v[i] = {decal.pos[i].x, decal.pos[i].y, decal.depth ? decal.z[i] : 0.0f,
-                decal.uv[i].x,  decal.uv[i].y,  decal.w[i],
-                decal.tint[i].n};
+        v[i] = {decal.pos[i].x, decal.pos[i].y, decal.depth ? decal.z[i] : 0.0f, decal.uv[i].x, decal.uv[i].y,
+                decal.w[i],     decal.tint[i].n};
         bProjective |= decal.w[i] != 1.0f;
     }
 }
@@ -485,8 +483,9 @@ size_t Renderer_OGL33::Upload(Stream& stream, uint32_t target, const void* data,
     if (api.MapBufferRange != nullptr) {
         // Earlier batches' ranges are not touched, so the driver need not
         // wait for them; starting over, the old contents are given up.
-        const GLbitfield access = GL_MAP_WRITE_BIT | (wrapped ? GL_MAP_INVALIDATE_BUFFER_BIT
-                                                              : GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+        const GLbitfield access =
+            GL_MAP_WRITE_BIT |
+            (wrapped ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
         to = api.MapBufferRange(target, std::ptrdiff_t(at), std::ptrdiff_t(bytes), access);
     }
     if (to != nullptr) {
@@ -527,7 +526,8 @@ void Renderer_OGL33::Flush() {
     api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Vertex, x)));
     api.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Vertex, s)));
     api.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(base + offsetof(Vertex, rgba)));
-    const size_t indices = Upload(sIndices, GL_ELEMENT_ARRAY_BUFFER, vIndices.data(), vIndices.size() * sizeof(uint32_t));
+    const size_t indices =
+        Upload(sIndices, GL_ELEMENT_ARRAY_BUFFER, vIndices.data(), vIndices.size() * sizeof(uint32_t));
     api.DrawElements(batch.primitive, int(vIndices.size()), GL_UNSIGNED_INT, at(indices));
     vVertices.clear();
     vIndices.clear();

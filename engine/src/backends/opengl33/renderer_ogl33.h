@@ -42,8 +42,7 @@ public:
     void SetDecalMode(const DecalMode& mode) override;
     void DrawLayerQuad(const v_2d<float>& offset, const v_2d<float>& scale, const Pixel tint) override;
     void DrawDecal(const DecalInstance& decal) override;
-    uint32_t CreateTexture(const uint32_t width, const uint32_t height, const bool filtered,
-                           const bool clamp) override;
+    uint32_t CreateTexture(const uint32_t width, const uint32_t height, const bool filtered, const bool clamp) override;
     void UpdateTexture(uint32_t id, Sprite* spr) override;
     void ReadTexture(uint32_t id, Sprite* spr) override;
     ResultCode ReadFrame(const v_2d<int>& pos, const v_2d<int>& size, Sprite* spr) override;
@@ -85,11 +84,11 @@ private:
         int32_t width = 0, height = 0; // size of the last upload; 0 before the first
         bool filtered = false;
         bool clamp = false;
-        bool clampCoords = false; // filtered and clamped: sampled as the fixed-function GL_CLAMP does
-        bool opaque = false;      // every texel of the last upload has alpha 255
-        uint32_t second = 0;           // the other GL texture, once the texture was updated twice
+        bool clampCoords = false;       // filtered and clamped: sampled as the fixed-function GL_CLAMP does
+        bool opaque = false;            // every texel of the last upload has alpha 255
+        uint32_t second = 0;            // the other GL texture, once the texture was updated twice
         bool sized[2] = {false, false}; // each has storage of width x height
-        bool onSecond = false;         // the last upload went into the other
+        bool onSecond = false;          // the last upload went into the other
     };
 
     BatchKey Key(uint32_t texture, uint32_t primitive, bool depth);
@@ -121,9 +120,9 @@ private:
 
     // What the engine asked for.
     DecalMode nActiveDecalMode = DecalMode(-1);
-    int32_t nBlend = -1;      // blend table row last set by a known mode
-    bool bBlending = false;   // PrepareDrawing turns it on
-    uint32_t nApplied = 0;    // texture bound by the engine (0: none)
+    int32_t nBlend = -1;    // blend table row last set by a known mode
+    bool bBlending = false; // PrepareDrawing turns it on
+    uint32_t nApplied = 0;  // texture bound by the engine (0: none)
     bool bDepthClearPending = false;
 
     // What GL has, so unchanged state is not set again.

@@ -48,9 +48,7 @@ public:
 
     FontMetrics Metrics() const override { return metrics; }
 
-    uint32_t GlyphIndex(char32_t cp) const override {
-        return uint32_t(stbtt_FindGlyphIndex(&info, int(cp)));
-    }
+    uint32_t GlyphIndex(char32_t cp) const override { return uint32_t(stbtt_FindGlyphIndex(&info, int(cp))); }
 
     bool Rasterise(uint32_t index, GlyphBitmap& out) override {
         const int g = int(index);

@@ -108,8 +108,10 @@ ResultCode ImageLoader_STB::LoadImageResource(Sprite* spr, const std::string& sI
         const bool readError = std::ferror(file) != 0;
         const int err = errno;
         std::fclose(file);
-        if (readError) SetFileError("cannot load image", sImageFile, ReadCause(err));
-        else result = Decode(spr, bytes, "cannot load image", sImageFile);
+        if (readError)
+            SetFileError("cannot load image", sImageFile, ReadCause(err));
+        else
+            result = Decode(spr, bytes, "cannot load image", sImageFile);
     } else if (pack->mapEntries.count(sImageFile) == 0) {
         SetFileError("cannot load image", sImageFile, "not in the resource pack");
     } else {

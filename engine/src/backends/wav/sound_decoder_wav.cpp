@@ -19,7 +19,9 @@ constexpr uint16_t TAG_FLOAT = 3;
 constexpr uint16_t TAG_EXTENSIBLE = 0xFFFE;
 
 uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t U32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t U32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 // The bytes of the file: on disk, read where asked, or held in memory.
 class Bytes {

@@ -24,14 +24,14 @@ constexpr const char* kCanvas = "#canvas";
 EM_ASYNC_JS(void, lf_web_yield, (int paced), {
     Module.lfFrames = (Module.lfFrames | 0) + 1;
     if (paced) {
-        await new Promise(resolve => requestAnimationFrame(() => resolve()));
+        await new Promise(resolve = > requestAnimationFrame(() = > resolve()));
         return;
     }
     if (!Module.lfYieldChannel) {
         Module.lfYieldChannel = new MessageChannel();
-        Module.lfYieldChannel.port1.onmessage = () => Module.lfYieldResolve();
+        Module.lfYieldChannel.port1.onmessage = () = > Module.lfYieldResolve();
     }
-    await new Promise(resolve => {
+    await new Promise(resolve = > {
         Module.lfYieldResolve = resolve;
         Module.lfYieldChannel.port2.postMessage(0);
     });
@@ -52,8 +52,7 @@ v_2d<int> CanvasPoint(const EmscriptenMouseEvent* e) {
     double cssW = 0.0, cssH = 0.0;
     int w = 0, h = 0;
     if (emscripten_get_element_css_size(kCanvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS ||
-        emscripten_get_canvas_element_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || cssW <= 0.0 ||
-        cssH <= 0.0)
+        emscripten_get_canvas_element_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || cssW <= 0.0 || cssH <= 0.0)
         return {int32_t(e->targetX), int32_t(e->targetY)};
     return {int32_t(double(e->targetX) * w / cssW), int32_t(double(e->targetY) * h / cssH)};
 }

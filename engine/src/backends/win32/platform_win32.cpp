@@ -113,8 +113,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONUP:
     case WM_XBUTTONDOWN:
     case WM_XBUTTONUP: {
-        const bool down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN ||
-                          msg == WM_XBUTTONDOWN;
+        const bool down =
+            msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN || msg == WM_XBUTTONDOWN;
         int32_t button = 0;
         if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) button = 1;
         if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP) button = 2;
@@ -122,8 +122,10 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         p->Queue(Button(button, down));
         // Held buttons keep the pointer's messages coming outside the window.
         const WPARAM held = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2;
-        if (down) SetCapture(hwnd);
-        else if ((wParam & held) == 0) ReleaseCapture();
+        if (down)
+            SetCapture(hwnd);
+        else if ((wParam & held) == 0)
+            ReleaseCapture();
         return msg == WM_XBUTTONDOWN || msg == WM_XBUTTONUP ? TRUE : 0;
     }
     case WM_MOUSEWHEEL:
@@ -230,8 +232,8 @@ ResultCode Platform_Win32::CreateWindowPane(const v_2d<int>& vWindowPos, v_2d<in
     }
     // The real window is made on the engine thread; one made and dropped here
     // tells now whether there is a desktop to show it on.
-    HWND probe = CreateWindowExW(0, kClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+    HWND probe =
+        CreateWindowExW(0, kClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (probe == nullptr) {
         std::cerr << "Lumenforge: cannot create a window (error " << GetLastError()
                   << "; is there a desktop to show it on?)\n";

@@ -49,10 +49,11 @@ protected:
     void ApplyIcon();
     void ApplyFullScreen(bool bFullScreen);
 
-    void* hWnd = nullptr;           // HWND
-    void* hDC = nullptr;            // HDC, the window's own (CS_OWNDC)
-    unsigned long windowId = 0;     // the HWND as the 32 bits Windows keeps significant; the renderer reads it through its address
-    void* hIcon = nullptr;          // HICON set on the window
+    void* hWnd = nullptr; // HWND
+    void* hDC = nullptr;  // HDC, the window's own (CS_OWNDC)
+    unsigned long windowId =
+        0; // the HWND as the 32 bits Windows keeps significant; the renderer reads it through its address
+    void* hIcon = nullptr; // HICON set on the window
     v_2d<int> vCreatePos{0, 0}, vCreateSize{0, 0};
     bool bCreateFullScreen = false;
     std::string sTitle = "quor - Lumenforge";

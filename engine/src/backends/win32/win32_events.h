@@ -34,15 +34,15 @@ inline int32_t KeyOfScanCode(const std::map<uint32_t, uint8_t>& keys, uint32_t c
 // One window message, reduced to what the engine needs.
 struct Event {
     enum Kind {
-        SIZE,          // width, height: the client area
-        KEY,           // code: scan code; state
-        BUTTON,        // button: engine index 0..4; state
-        WHEEL,         // delta: as Windows gives it, 120 a notch
-        MOTION,        // x, y: client pixels
-        MOUSE_FOCUS,   // state: the pointer entered (true) or left
-        KEY_FOCUS,     // state
+        SIZE,        // width, height: the client area
+        KEY,         // code: scan code; state
+        BUTTON,      // button: engine index 0..4; state
+        WHEEL,       // delta: as Windows gives it, 120 a notch
+        MOTION,      // x, y: client pixels
+        MOUSE_FOCUS, // state: the pointer entered (true) or left
+        KEY_FOCUS,   // state
         CLOSE,
-        DROP,          // x, y, files
+        DROP, // x, y, files
         OTHER,
     };
     Kind kind = OTHER;

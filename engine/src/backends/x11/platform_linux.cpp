@@ -22,8 +22,8 @@ namespace quor {
 
 namespace {
 
-constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | ExposureMask | StructureNotifyMask | FocusChangeMask;
+constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            ExposureMask | StructureNotifyMask | FocusChangeMask;
 static_assert(kEventMask == 0x22804F, "enter/leave events are deliberately not asked for");
 
 // The title until the frame loop puts its own there.
@@ -172,9 +172,9 @@ ResultCode Platform_Linux::CreateWindowPane(const v_2d<int>& vWindowPos, v_2d<in
     windowAttribs.colormap = colourMap;
     windowAttribs.event_mask = kEventMask;
 
-    windowHandle = XCreateWindow(display, windowRoot, vWindowPos.x, vWindowPos.y, unsigned(vWindowSize.x),
-                                 unsigned(vWindowSize.y), 0, visual->depth, InputOutput, visual->visual,
-                                 CWColormap | CWEventMask, &windowAttribs);
+    windowHandle =
+        XCreateWindow(display, windowRoot, vWindowPos.x, vWindowPos.y, unsigned(vWindowSize.x), unsigned(vWindowSize.y),
+                      0, visual->depth, InputOutput, visual->visual, CWColormap | CWEventMask, &windowAttribs);
 
     // Created if missing: registering None would leave a later window manager
     // no way to ask politely, and it would kill the client instead.
@@ -204,8 +204,7 @@ ResultCode Platform_Linux::CreateWindowPane(const v_2d<int>& vWindowPos, v_2d<in
         xev.xclient.data.l[2] = 0;
         xev.xclient.data.l[3] = 0;
         XMapWindow(display, windowHandle);
-        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                   &xev);
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &xev);
         XFlush(display);
         XWindowAttributes actual{};
         XGetWindowAttributes(display, windowHandle, &actual);
@@ -250,8 +249,8 @@ bool WindowManagerRuns(Display* display, Window root) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                                          &after, &data) == Success &&
+    const bool found = XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                                          &data) == Success &&
                        type == XA_WINDOW && count == 1;
     if (data != nullptr) XFree(data);
     return found;

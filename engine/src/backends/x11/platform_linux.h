@@ -31,11 +31,11 @@ public:
     ResultCode HandleSystemEvent() override;
 
 protected:
-    void* ptrDisplay = nullptr;      // Display*
-    unsigned long windowRoot = 0;    // Window
-    unsigned long windowHandle = 0;  // Window; the renderer reads it through its address
-    void* ptrVisualInfo = nullptr;   // XVisualInfo*
-    unsigned long colourMap = 0;     // Colormap
+    void* ptrDisplay = nullptr;     // Display*
+    unsigned long windowRoot = 0;   // Window
+    unsigned long windowHandle = 0; // Window; the renderer reads it through its address
+    void* ptrVisualInfo = nullptr;  // XVisualInfo*
+    unsigned long colourMap = 0;    // Colormap
     // Full screen made without a window manager, and the geometry to go back to.
     bool bSelfFullScreen = false;
     v_2d<int> vWindowedPos{0, 0}, vWindowedSize{0, 0};

@@ -18,13 +18,13 @@ namespace quor::x11 {
 // One X event, reduced to what the engine needs.
 struct Event {
     enum Kind {
-        EXPOSE,         // width, height: the window's current size
-        CONFIGURE,      // width, height: from the event itself
-        KEY_PRESS,      // keysym (unshifted), keysymShifted (modifiers applied)
+        EXPOSE,    // width, height: the window's current size
+        CONFIGURE, // width, height: from the event itself
+        KEY_PRESS, // keysym (unshifted), keysymShifted (modifiers applied)
         KEY_RELEASE,
-        BUTTON_PRESS,   // button: X button number
+        BUTTON_PRESS, // button: X button number
         BUTTON_RELEASE,
-        MOTION,         // x, y: window pixels
+        MOTION, // x, y: window pixels
         FOCUS_IN,
         FOCUS_OUT,
         CLIENT_MESSAGE, // any, whatever its type: a close request
@@ -57,9 +57,7 @@ template <class Engine>
 void DispatchEvent(Engine& engine, const Event& e, const std::map<uint64_t, uint8_t>& keys) {
     switch (e.kind) {
     case Event::EXPOSE:
-    case Event::CONFIGURE:
-        engine.quor_UpdateWindowSize(e.width, e.height);
-        break;
+    case Event::CONFIGURE: engine.quor_UpdateWindowSize(e.width, e.height); break;
     case Event::KEY_PRESS:
     case Event::KEY_RELEASE: {
         const bool state = e.kind == Event::KEY_PRESS;
@@ -78,8 +76,12 @@ void DispatchEvent(Engine& engine, const Event& e, const std::map<uint64_t, uint
         case 1: engine.quor_UpdateMouseState(0, state); break;
         case 2: engine.quor_UpdateMouseState(2, state); break;
         case 3: engine.quor_UpdateMouseState(1, state); break;
-        case 4: if (state) engine.quor_UpdateMouseWheel(nWheelNotch); break;
-        case 5: if (state) engine.quor_UpdateMouseWheel(-nWheelNotch); break;
+        case 4:
+            if (state) engine.quor_UpdateMouseWheel(nWheelNotch);
+            break;
+        case 5:
+            if (state) engine.quor_UpdateMouseWheel(-nWheelNotch);
+            break;
         default: break;
         }
         break;

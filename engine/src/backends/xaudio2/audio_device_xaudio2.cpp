@@ -35,9 +35,9 @@ bool AudioDevice_XAudio2::Open(uint32_t nSources, std::string& sReason) {
     const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     bComStarted = SUCCEEDED(com);
     HMODULE module = LoadLibraryA("xaudio2_9.dll");
-    auto create = module != nullptr ? reinterpret_cast<CreateFn>(
-                                          reinterpret_cast<void*>(GetProcAddress(module, "XAudio2Create")))
-                                    : nullptr;
+    auto create = module != nullptr
+                      ? reinterpret_cast<CreateFn>(reinterpret_cast<void*>(GetProcAddress(module, "XAudio2Create")))
+                      : nullptr;
     if (create == nullptr) {
         sReason = "xaudio2_9.dll cannot be loaded (XAudio2 2.9 comes with Windows 10 and later)";
         if (module != nullptr) FreeLibrary(module);

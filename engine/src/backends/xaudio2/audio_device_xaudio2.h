@@ -28,8 +28,7 @@ public:
     void Render(float*, uint32_t) override {}
     void SetMasterGain(float fGain) override;
 
-    uint32_t CreateBuffer(const int16_t* pSamples, uint32_t nFrames, uint32_t nChannels,
-                          uint32_t nSampleRate) override;
+    uint32_t CreateBuffer(const int16_t* pSamples, uint32_t nFrames, uint32_t nChannels, uint32_t nSampleRate) override;
     void DeleteBuffer(uint32_t nBuffer) override;
     uint32_t CreateSource() override;
     void DeleteSource(uint32_t nSource) override;
@@ -52,7 +51,7 @@ private:
     };
     struct Source {
         bool bUsed = false;
-        void* pVoice = nullptr; // IXAudio2SourceVoice
+        void* pVoice = nullptr;            // IXAudio2SourceVoice
         uint32_t nChannels = 0, nRate = 0; // the voice's format
         uint32_t nBuffer = 0;              // what Play gave it
         SourceSettings settings;
@@ -72,9 +71,9 @@ private:
     uint64_t SamplesPlayed(Source& s);
     uint32_t QueuedOnVoice(Source& s);
 
-    void* hModule = nullptr;  // HMODULE of xaudio2_9.dll
-    void* pEngine = nullptr;  // IXAudio2
-    void* pMaster = nullptr;  // IXAudio2MasteringVoice
+    void* hModule = nullptr; // HMODULE of xaudio2_9.dll
+    void* pEngine = nullptr; // IXAudio2
+    void* pMaster = nullptr; // IXAudio2MasteringVoice
     bool bComStarted = false;
     uint32_t nMaxSources = 0;
     std::vector<Buffer> vBuffers; // by handle - 1

@@ -53,8 +53,7 @@ TEST_F(PngFiles, DecodesEveryColourTypeToRgba) {
         EXPECT_EQ(s.width, int32_t(c.png.width));
         EXPECT_EQ(s.height, int32_t(c.png.height));
         ASSERT_EQ(s.pixels.size(), c.expected.size());
-        for (size_t i = 0; i < c.expected.size(); i++)
-            EXPECT_EQ(s.pixels[i].n, c.expected[i].n) << "pixel " << i;
+        for (size_t i = 0; i < c.expected.size(); i++) EXPECT_EQ(s.pixels[i].n, c.expected[i].n) << "pixel " << i;
     }
 }
 
@@ -117,7 +116,7 @@ TEST_F(PngFiles, HostileHeadersFailBeforeAllocating) {
     const struct {
         const char* name;
         uint32_t width, height;
-        const char* cause;  // the start of the reason after the file's name
+        const char* cause; // the start of the reason after the file's name
     } cases[] = {
         // Sides over the decoder's own limit, refused while it reads the header.
         {"million_square", 1000000, 1000000, "too large (1000000 x 1000000 pixels"},

@@ -140,7 +140,10 @@ TEST_F(SoundLoading, SamplesAreCheckedAndDigestedByContent) {
     const struct {
         const int16_t* p;
         uint32_t nFrames, nChannels, nRate;
-    } bad[] = {{nullptr, 100, 2, 44100}, {v.data(), 0, 2, 44100}, {v.data(), 50, 3, 44100}, {v.data(), 100, 2, 0},
+    } bad[] = {{nullptr, 100, 2, 44100},
+               {v.data(), 0, 2, 44100},
+               {v.data(), 50, 3, 44100},
+               {v.data(), 100, 2, 0},
                {v.data(), 100, 2, 400000}};
     for (const auto& c : bad) {
         EXPECT_EQ(b.LoadFromSamples(c.p, c.nFrames, c.nChannels, c.nRate), quor::FAIL);

@@ -39,8 +39,10 @@ TEST(HeldStderr, TextWrittenWhileHeldIsDroppedOrHandedBack) {
             quor::HeldStderr held;
             WriteRaw("held\n");
             std::fputs("", stderr);
-            if (c.bRelease) held.Release();
-            else held.Discard();
+            if (c.bRelease)
+                held.Release();
+            else
+                held.Discard();
         }
         WriteRaw("after\n");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.sWant);

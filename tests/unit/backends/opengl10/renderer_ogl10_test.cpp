@@ -336,11 +336,16 @@ TEST_F(RendererOGL10, DrawsTheLayerQuadTopRowAtTheTop) {
     Create();
     renderer.DrawLayerQuad({0.25f, 0.5f}, {2.0f, 3.0f}, Pixel(1, 2, 3, 4));
     EXPECT_EQ(gCalls, (std::vector<std::string>{
-                          Call("Begin", GL_QUADS), Call("Color", 1, 2, 3, 4),
-                          Call("TexCoord", 0.25f, 3.5f), Call("Vertex", -1.0f, -1.0f, 0.0f),
-                          Call("TexCoord", 0.25f, 0.5f), Call("Vertex", -1.0f, 1.0f, 0.0f),
-                          Call("TexCoord", 2.25f, 0.5f), Call("Vertex", 1.0f, 1.0f, 0.0f),
-                          Call("TexCoord", 2.25f, 3.5f), Call("Vertex", 1.0f, -1.0f, 0.0f),
+                          Call("Begin", GL_QUADS),
+                          Call("Color", 1, 2, 3, 4),
+                          Call("TexCoord", 0.25f, 3.5f),
+                          Call("Vertex", -1.0f, -1.0f, 0.0f),
+                          Call("TexCoord", 0.25f, 0.5f),
+                          Call("Vertex", -1.0f, 1.0f, 0.0f),
+                          Call("TexCoord", 2.25f, 0.5f),
+                          Call("Vertex", 1.0f, 1.0f, 0.0f),
+                          Call("TexCoord", 2.25f, 3.5f),
+                          Call("Vertex", 1.0f, -1.0f, 0.0f),
                           Call("End"),
                       }));
 }
@@ -386,8 +391,8 @@ TEST_F(RendererOGL10, DecalModeGoesThroughTheVirtualTable) {
     own.DrawDecal(Instance(3, DecalStructure::FAN, DecalMode::ADDITIVE));
     own.DrawDecal(Instance(3, DecalStructure::FAN, DecalMode::STENCIL));
     EXPECT_EQ(own.modes, (std::vector<int>{int(DecalMode::ADDITIVE), int(DecalMode::STENCIL)}));
-    EXPECT_TRUE(std::none_of(gCalls.begin(), gCalls.end(),
-                             [](const std::string& s) { return s.rfind("BlendFunc", 0) == 0; }));
+    EXPECT_TRUE(
+        std::none_of(gCalls.begin(), gCalls.end(), [](const std::string& s) { return s.rfind("BlendFunc", 0) == 0; }));
 }
 
 TEST_F(RendererOGL10, DrawsDecalVerticesWithTintsAndPerspectiveCoordinates) {
@@ -410,18 +415,30 @@ TEST_F(RendererOGL10, DrawsDecalVerticesWithTintsAndPerspectiveCoordinates) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{
                           Call("BindTexture", GL_TEXTURE_2D, 12),
                           Call("Begin", GL_TRIANGLE_FAN),
-                          Call("Color", 10, 20, 30, 40), Call("TexCoord", 0.5f, 0.25f, 0.0f, 1.0f), Call("Vertex", 0.0f, -0.0f),
-                          Call("Color", 10, 20, 30, 40), Call("TexCoord", 0.5f, 0.25f, 0.0f, 2.0f), Call("Vertex", 1.0f, -1.0f),
-                          Call("Color", 10, 20, 30, 40), Call("TexCoord", 0.5f, 0.25f, 0.0f, 0.5f), Call("Vertex", 2.0f, -2.0f),
+                          Call("Color", 10, 20, 30, 40),
+                          Call("TexCoord", 0.5f, 0.25f, 0.0f, 1.0f),
+                          Call("Vertex", 0.0f, -0.0f),
+                          Call("Color", 10, 20, 30, 40),
+                          Call("TexCoord", 0.5f, 0.25f, 0.0f, 2.0f),
+                          Call("Vertex", 1.0f, -1.0f),
+                          Call("Color", 10, 20, 30, 40),
+                          Call("TexCoord", 0.5f, 0.25f, 0.0f, 0.5f),
+                          Call("Vertex", 2.0f, -2.0f),
                           Call("End"),
                           // No decal: the colour alone, texture 0; depth only when asked.
                           Call("BlendFunc", GL_SRC_ALPHA, GL_ONE),
                           Call("BindTexture", GL_TEXTURE_2D, 0),
                           Call("Enable", GL_DEPTH_TEST),
                           Call("Begin", GL_TRIANGLES),
-                          Call("Color", 10, 20, 30, 40), Call("TexCoord", 0.5f, 0.25f, 0.0f, 1.0f), Call("Vertex", 0.0f, -0.0f, 0.5f),
-                          Call("Color", 10, 20, 30, 40), Call("TexCoord", 0.5f, 0.25f, 0.0f, 1.0f), Call("Vertex", 1.0f, -1.0f, 0.5f),
-                          Call("Color", 10, 20, 30, 40), Call("TexCoord", 0.5f, 0.25f, 0.0f, 1.0f), Call("Vertex", 2.0f, -2.0f, 0.5f),
+                          Call("Color", 10, 20, 30, 40),
+                          Call("TexCoord", 0.5f, 0.25f, 0.0f, 1.0f),
+                          Call("Vertex", 0.0f, -0.0f, 0.5f),
+                          Call("Color", 10, 20, 30, 40),
+                          Call("TexCoord", 0.5f, 0.25f, 0.0f, 1.0f),
+                          Call("Vertex", 1.0f, -1.0f, 0.5f),
+                          Call("Color", 10, 20, 30, 40),
+                          Call("TexCoord", 0.5f, 0.25f, 0.0f, 1.0f),
+                          Call("Vertex", 2.0f, -2.0f, 0.5f),
                           Call("End"),
                           Call("Disable", GL_DEPTH_TEST),
                       }));

@@ -29,9 +29,9 @@ using quor::DecalStructure;
 using quor::Pixel;
 
 std::vector<std::string> gCalls;
-std::vector<uint32_t> gIndices; // the last index upload
+std::vector<uint32_t> gIndices;                 // the last index upload
 std::vector<quor::Renderer_OGL33::Quad> gQuads; // the last quad-record upload
-int gBufferSpecs = 0;           // storage made for a buffer (BufferData)
+int gBufferSpecs = 0;                           // storage made for a buffer (BufferData)
 unsigned int gArrayBuffer = 0, gQuadBuffer = 0;
 // Shader text by shader and program, the program in use and the one each draw used.
 std::map<unsigned int, std::string> gSources;
@@ -206,11 +206,23 @@ TEST_F(RendererOGL33, RunsOfLikeDecalsShareOneDraw) {
         std::vector<uint32_t> indices;
     };
     const Case cases[] = {
-        {"fan of five", 5, DecalStructure::FAN, DecalMode::NORMAL, GL_TRIANGLES,
+        {"fan of five",
+         5,
+         DecalStructure::FAN,
+         DecalMode::NORMAL,
+         GL_TRIANGLES,
          {0, 1, 2, 0, 2, 3, 0, 3, 4, 5, 6, 7, 5, 7, 8, 5, 8, 9}},
-        {"strip", 5, DecalStructure::STRIP, DecalMode::NORMAL, GL_TRIANGLES,
+        {"strip",
+         5,
+         DecalStructure::STRIP,
+         DecalMode::NORMAL,
+         GL_TRIANGLES,
          {0, 1, 2, 2, 1, 3, 2, 3, 4, 5, 6, 7, 7, 6, 8, 7, 8, 9}},
-        {"list, leftover point cut", 7, DecalStructure::LIST, DecalMode::NORMAL, GL_TRIANGLES,
+        {"list, leftover point cut",
+         7,
+         DecalStructure::LIST,
+         DecalMode::NORMAL,
+         GL_TRIANGLES,
          {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12}},
         {"fan of two points", 2, DecalStructure::FAN, DecalMode::NORMAL, GL_TRIANGLES, {}},
         {"line", 3, DecalStructure::LINE, DecalMode::NORMAL, GL_LINE_STRIP, {0, 1, 2, R, 3, 4, 5}},
@@ -247,11 +259,15 @@ TEST_F(RendererOGL33, AnyDifferenceInTextureModePrimitiveOrDepthStartsANewDraw) 
     };
     const Case cases[] = {
         {"texture", Instance(texB, 4, DecalStructure::FAN), {Call("BindTexture", texB)}, quads},
-        {"mode", Instance(texA, 4, DecalStructure::FAN, DecalMode::ADDITIVE), {Call("BlendFunc", GL_SRC_ALPHA, GL_ONE)},
+        {"mode",
+         Instance(texA, 4, DecalStructure::FAN, DecalMode::ADDITIVE),
+         {Call("BlendFunc", GL_SRC_ALPHA, GL_ONE)},
          quads},
         {"lines after triangles", Instance(texA, 4, DecalStructure::LINE), {}, Call("Draw", GL_LINE_STRIP, 4)},
         {"wireframe", Instance(texA, 4, DecalStructure::FAN, DecalMode::WIREFRAME), {}, Call("Draw", GL_LINE_LOOP, 4)},
-        {"depth", Instance(texA, 4, DecalStructure::FAN, DecalMode::NORMAL, true), {Call("Enable", GL_DEPTH_TEST)},
+        {"depth",
+         Instance(texA, 4, DecalStructure::FAN, DecalMode::NORMAL, true),
+         {Call("Enable", GL_DEPTH_TEST)},
          Call("Draw", GL_TRIANGLES, 6)},
     };
     for (const Case& c : cases) {
@@ -325,9 +341,7 @@ TEST_F(RendererOGL33, QuadDecalsGoUpAsOneRecordEach) {
 // other than 1 are drawn by the program that does it.
 TEST_F(RendererOGL33, OnlyBatchesWithProjectiveVerticesDivide) {
     const auto divides = [] { return gSources[gDrawProgram].find("#define AFFINE") == std::string::npos; };
-    const auto clamps = [] {
-        return gSources[gDrawProgram].find("#define CLAMP_COORDS") != std::string::npos;
-    };
+    const auto clamps = [] { return gSources[gDrawProgram].find("#define CLAMP_COORDS") != std::string::npos; };
     DecalInstance flat = Instance(texA, 3, DecalStructure::LIST);
     DecalInstance warped = flat;
     warped.w[1] = 2.0f;
@@ -371,11 +385,21 @@ TEST_F(RendererOGL33, WhatReadsOrChangesTheFrameDrawsThePendingBatchFirst) {
     quor::Sprite frame;
     quor::Sprite upload(4, 4);
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-        {"viewport", [&] { renderer.UpdateViewport({0, 0}, {8, 8}); }},
+        {"viewport",
+         [&] {
+             renderer.UpdateViewport({0, 0}, {8, 8});
+         }},
         {"clear", [&] { renderer.ClearBuffer(quor::BLACK, false); }},
-        {"read frame", [&] { (void)renderer.ReadFrame({0, 0}, {2, 2}, &frame); }},
+        {"read frame",
+         [&] {
+             (void)renderer.ReadFrame({0, 0}, {2, 2}, &frame);
+         }},
         {"read texture", [&] { renderer.ReadTexture(texA, &frame); }},
-        {"texture update", [&] { renderer.ApplyTexture(texA); renderer.UpdateTexture(texA, &upload); }},
+        {"texture update",
+         [&] {
+             renderer.ApplyTexture(texA);
+             renderer.UpdateTexture(texA, &upload);
+         }},
         {"texture delete", [&] { renderer.DeleteTexture(texB); }},
     };
     for (const auto& [what, call] : cases) {
@@ -467,11 +491,15 @@ TEST_F(RendererOGL33, TextureUpdatesAlternateAndMakeStorageOncePerSize) {
     renderer.UpdateTexture(texA, &bigger); // a new size: into the one in use
     for (int i = 0; i < 3; ++i) renderer.UpdateTexture(texA, &bigger);
     EXPECT_EQ(gCalls, (std::vector<std::string>{
-                          Call("BindTexture", second), Call("TexImage2D", 4, 4),
+                          Call("BindTexture", second),
+                          Call("TexImage2D", 4, 4),
                           Call("TexImage2D", 8, 4),
-                          Call("BindTexture", texA), Call("TexImage2D", 8, 4),
-                          Call("BindTexture", second), Call("TexSubImage2D", 8, 4),
-                          Call("BindTexture", texA), Call("TexSubImage2D", 8, 4),
+                          Call("BindTexture", texA),
+                          Call("TexImage2D", 8, 4),
+                          Call("BindTexture", second),
+                          Call("TexSubImage2D", 8, 4),
+                          Call("BindTexture", texA),
+                          Call("TexSubImage2D", 8, 4),
                       }));
 
     // What is drawn is the texture last written; deleting takes both.
@@ -539,9 +567,8 @@ bool LoadAllBut(ogl33::Api& t) {
 
 TEST_F(RendererOGL33, AContextLackingAnEntryPointFailsNamingIt) {
     std::vector<std::pair<std::string, bool>> entryPoints;
-    ogl33::ForEachEntryPoint(ogl33::api, [&](auto&, const char* name, bool required) {
-        entryPoints.emplace_back(name, required);
-    });
+    ogl33::ForEachEntryPoint(ogl33::api,
+                             [&](auto&, const char* name, bool required) { entryPoints.emplace_back(name, required); });
     ASSERT_GT(entryPoints.size(), 30u);
     ogl33::context.LoadApi = LoadAllBut;
     for (const auto& [name, required] : entryPoints) {

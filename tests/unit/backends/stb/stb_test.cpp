@@ -49,7 +49,8 @@ TEST_F(StbLoader, GivesTheLibpngPixelsForTheGameSheetsAndEveryColourType) {
 TEST_F(StbLoader, SavedImageLoadsBackExactlyThroughLibpng) {
     quor::Sprite s(7, 3);
     for (int y = 0; y < 3; y++)
-        for (int x = 0; x < 7; x++) s.SetPixel(x, y, quor::Pixel(uint8_t(x * 30), uint8_t(y * 70), 9, uint8_t(x * y * 10)));
+        for (int x = 0; x < 7; x++)
+            s.SetPixel(x, y, quor::Pixel(uint8_t(x * 30), uint8_t(y * 70), 9, uint8_t(x * y * 10)));
     const std::string path = Path("saved.png");
     ASSERT_EQ(stb.SaveImageResource(&s, path), quor::OK);
     quor::Sprite back;

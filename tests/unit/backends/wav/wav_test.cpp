@@ -86,8 +86,8 @@ TEST_F(WavReader, GivesLibsndfilesSamplesForTheGameSoundsAndEveryEncoding) {
         uint32_t nChannels;
     };
     const Case cases[] = {
-        {"u8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1},  {"s16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
-        {"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1}, {"s32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2},
+        {"u8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1},    {"s16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
+        {"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1},   {"s32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2},
         {"ext.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 2},
     };
     for (const Case& c : cases) {
@@ -179,9 +179,12 @@ TEST_F(WavReader, RefusesBadFilesWithTheirReason) {
         {"nofmt.wav", quor::FAIL, "has no format chunk"},
         {"short_fmt.wav", quor::FAIL, "has a damaged format chunk"},
         {"three.wav", quor::FAIL, "has 3 channels; only mono and stereo play"},
-        {"adpcm.wav", quor::FAIL, "is encoded as format 2 with 4 bits; only 8, 16, 24 and 32-bit PCM and 32-bit float play"},
-        {"b12.wav", quor::FAIL, "is encoded as format 1 with 12 bits; only 8, 16, 24 and 32-bit PCM and 32-bit float play"},
-        {"f64.wav", quor::FAIL, "is encoded as format 3 with 64 bits; only 8, 16, 24 and 32-bit PCM and 32-bit float play"},
+        {"adpcm.wav", quor::FAIL,
+         "is encoded as format 2 with 4 bits; only 8, 16, 24 and 32-bit PCM and 32-bit float play"},
+        {"b12.wav", quor::FAIL,
+         "is encoded as format 1 with 12 bits; only 8, 16, 24 and 32-bit PCM and 32-bit float play"},
+        {"f64.wav", quor::FAIL,
+         "is encoded as format 3 with 64 bits; only 8, 16, 24 and 32-bit PCM and 32-bit float play"},
         {"rate0.wav", quor::FAIL, "has an unplayable sample rate (0)"},
         {"ext_cut.wav", quor::FAIL, "has a damaged format chunk"},
     };

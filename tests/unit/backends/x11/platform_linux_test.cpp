@@ -23,12 +23,16 @@ public:
             had_ = true;
             old_ = old;
         }
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -64,7 +68,6 @@ TEST(PlatformLinux, AcceptsAndIgnoresWindowRequests) {
     EXPECT_EQ(platform.ThreadStartUp(), quor::OK);
     EXPECT_EQ(platform.StartSystemEventLoop(), quor::OK);
 }
-
 
 // Keeps the handles CreateDevice was given.
 class HandleRenderer : public lftest::RecordingRenderer {
