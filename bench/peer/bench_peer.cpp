@@ -316,10 +316,10 @@ void BM_HeadlessFrame(benchmark::State& state) {
         return;
     }
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 256, 240, 32, SDL_PIXELFORMAT_ABGR8888);
-    SDL_Surface* floor = SurfaceOf(g.backgroundSheet, SDL_BLENDMODE_NONE);
-    SDL_Surface* walls = SurfaceOf(g.backgroundSheet, SDL_BLENDMODE_BLEND);
-    SDL_Surface* people = SurfaceOf(g.characterSheet, SDL_BLENDMODE_BLEND);
-    SDL_Surface* creatures = SurfaceOf(g.creatureSheet, SDL_BLENDMODE_BLEND);
+    SDL_Surface* floor = SurfaceOf(g.backgroundSheet.get(), SDL_BLENDMODE_NONE);
+    SDL_Surface* walls = SurfaceOf(g.backgroundSheet.get(), SDL_BLENDMODE_BLEND);
+    SDL_Surface* people = SurfaceOf(g.characterSheet.get(), SDL_BLENDMODE_BLEND);
+    SDL_Surface* creatures = SurfaceOf(g.creatureSheet.get(), SDL_BLENDMODE_BLEND);
     if (!target || !floor || !walls || !people || !creatures) {
         state.SkipWithError(SDL_GetError());
         return;
