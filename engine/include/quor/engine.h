@@ -249,6 +249,7 @@ public:
     /// default: integer scaling then scales the two axes independently.
     /// Before Start or at run time.
     void SetKeepPixelShape(bool bKeep);
+    /// True while SetKeepPixelShape(true) is in force.
     bool IsKeepingPixelShape() const;
 
     // ---- Gamepads (pads numbered 0 to nGamepads - 1) ----
@@ -574,9 +575,12 @@ public:
     /// Monochrome glyphs draw as the built-in font's do; anti-aliased ones in
     /// ALPHA mode (unless CUSTOM is set), their alpha scaled by the coverage.
     void DrawString(int32_t x, int32_t y, const std::string& utf8, Pixel col, uint32_t scale, const Font* font);
+    /// Same as the call above, at a vector position.
     void DrawString(const v_2d<int>& pos, const std::string& utf8, Pixel col, uint32_t scale, const Font* font);
+    /// Same as the call above, queued as decals at a fractional position and scale.
     void DrawStringDecal(const v_2d<float>& pos, const std::string& utf8, Pixel col, const v_2d<float>& scale,
                          const Font* font);
+    /// The size in pixels of the text in that font (the built-in font's for null).
     v_2d<int> GetTextSize(const std::string& utf8, const Font* font);
 
     // ---- Text entry and console ----

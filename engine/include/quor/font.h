@@ -40,8 +40,8 @@ public:
     /// No font: IsLoaded() is false and text drawn with it draws nothing.
     Font();
     ~Font();
-    Font(Font&&) noexcept;
-    Font& operator=(Font&&) noexcept;
+    Font(Font&&) noexcept;            ///< Takes the other font's glyphs; it is left with none.
+    Font& operator=(Font&&) noexcept; ///< Takes the other font's glyphs; it is left with none.
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
@@ -81,6 +81,7 @@ public:
 
     /// Engine-internal: the glyph cache and atlas behind the font.
     struct Atlas;
+    /// Engine-internal: the glyph cache, or null before a load.
     Atlas* quor_Atlas() const { return pAtlas.get(); }
 
 private:

@@ -51,7 +51,7 @@ struct InputPad {
 
 /// Every pad's connection, buttons and axes, by pad number.
 struct InputGamepad {
-    std::array<InputPad, nGamepads> pads{};
+    std::array<InputPad, nGamepads> pads{}; ///< Pad n at index n.
     /// Every pad equal.
     bool operator==(const InputGamepad&) const = default;
 };

@@ -133,6 +133,7 @@ inline constexpr Pixel BLANK(0, 0, 0, 0);            ///< Fully transparent; wha
 // cache lines whenever its width is a multiple of 16 pixels, so a 16-pixel
 // row of a tile is one cache line rather than two. The container keeps its
 // type, std::vector<quor::Pixel>; only where its memory comes from changes.
+/// @cond INTERNAL
 template <>
 struct std::allocator<quor::Pixel> {
     using value_type = quor::Pixel;
@@ -158,3 +159,4 @@ struct std::allocator<quor::Pixel> {
 
     friend constexpr bool operator==(const allocator&, const allocator&) noexcept { return true; }
 };
+/// @endcond

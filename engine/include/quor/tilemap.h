@@ -32,8 +32,8 @@ public:
     /// "bool", "color", "file", "object" or "class") and its value as text
     /// (a colour as "#aarrggbb", a bool as "true" or "false").
     struct Value {
-        std::string sType = "string";
-        std::string sValue;
+        std::string sType = "string"; ///< The type, as the file names it.
+        std::string sValue;           ///< The value as text.
     };
 
     /// The property is there.
@@ -58,35 +58,36 @@ public:
 struct MapObject {
     /// What the object is drawn as in the editor.
     enum Shape : uint8_t { RECTANGLE, ELLIPSE, POINT, POLYGON, POLYLINE, TEXT, TILE };
-    int32_t nId = 0;
-    std::string sName;
+    int32_t nId = 0;   ///< The object's id in the map.
+    std::string sName; ///< The object's name.
     /// The object's class (called type in older files).
     std::string sType;
-    Shape shape = RECTANGLE;
+    Shape shape = RECTANGLE; ///< What the object is drawn as.
     /// Position: the top-left, or for a tile object its bottom-left.
     v_2d<float> vPos{0.0f, 0.0f};
-    v_2d<float> vSize{0.0f, 0.0f};
+    v_2d<float> vSize{0.0f, 0.0f}; ///< Width and height (0 for points).
     /// Degrees clockwise about vPos.
     float fRotation = 0.0f;
-    bool bVisible = true;
+    bool bVisible = true; ///< Shown in the editor.
     /// A tile object's global tile id, flip bits included (as TileMap::GetTile); 0 for others.
     uint32_t nGid = 0;
     /// A polygon's or polyline's points, relative to vPos.
     std::vector<v_2d<float>> vPoints;
     /// A text object's text.
     std::string sText;
-    Properties properties;
+    Properties properties; ///< The object's custom properties.
 };
 
 /// One layer. Group layers are flattened: their layers appear in their place,
 /// with the group's offset, opacity and visibility already applied and the
 /// groups' names in sGroup ("outer/inner").
 struct MapLayer {
+    /// What the layer holds.
     enum Kind : uint8_t { TILES, OBJECTS, IMAGE };
-    Kind kind = TILES;
-    int32_t nId = 0;
-    std::string sName;
-    std::string sGroup;
+    Kind kind = TILES;  ///< What this layer holds.
+    int32_t nId = 0;    ///< The layer's id in the map.
+    std::string sName;  ///< The layer's name.
+    std::string sGroup; ///< The names of the groups around it, outermost first ("outer/inner").
     /// Shown: false when the layer or a group around it is hidden. DrawTileMap
     /// leaves hidden layers out; the per-layer form draws them when asked.
     bool bVisible = true;
@@ -94,7 +95,7 @@ struct MapLayer {
     float fOpacity = 1.0f;
     /// In map pixels, the groups' offsets added in; drawn rounded to whole pixels.
     v_2d<float> vOffset{0.0f, 0.0f};
-    Properties properties;
+    Properties properties; ///< The layer's custom properties.
     /// A tile layer's size in cells (the map's size).
     v_2d<int> vSize{0, 0};
     /// A tile layer's cells, row by row: global tile ids with the flip bits
@@ -113,16 +114,16 @@ struct MapLayer {
 class TileMap {
 public:
     /// The flip bits of a global tile id; the rest is the tile's id.
-    static constexpr uint32_t FLIP_HORIZONTAL = 0x80000000u;
-    static constexpr uint32_t FLIP_VERTICAL = 0x40000000u;
+    static constexpr uint32_t FLIP_HORIZONTAL = 0x80000000u; ///< Mirrored left to right.
+    static constexpr uint32_t FLIP_VERTICAL = 0x40000000u;   ///< Mirrored top to bottom.
     /// Mirrored about the top-left to bottom-right diagonal (done before the other two).
     static constexpr uint32_t FLIP_DIAGONAL = 0x20000000u;
-    static constexpr uint32_t GID_MASK = 0x0FFFFFFFu;
+    static constexpr uint32_t GID_MASK = 0x0FFFFFFFu; ///< The bits of a global tile id that name the tile.
 
     TileMap();
     ~TileMap();
-    TileMap(TileMap&&) noexcept;
-    TileMap& operator=(TileMap&&) noexcept;
+    TileMap(TileMap&&) noexcept;            ///< Takes the other map's contents; it is left empty.
+    TileMap& operator=(TileMap&&) noexcept; ///< Takes the other map's contents; it is left empty.
     TileMap(const TileMap&) = delete;
     TileMap& operator=(const TileMap&) = delete;
 
@@ -170,6 +171,7 @@ public:
 
     /// Engine-internal: what DrawTileMap reads. Defined in tilemap/tilemap_data.h.
     struct Data;
+    /// Engine-internal: the map as read.
     const Data& quor_Data() const { return *pData; }
     /// Engine-internal: the decal of tile image i, made on first use.
     Decal* quor_Decal(size_t i, bool bTransposed) const;
