@@ -18,12 +18,13 @@ namespace {
 
 void showVerdict(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
-    EM_ASM(
-        {
-            const e = document.getElementById("verdict");
-            if (e) e.textContent = UTF8ToString($0);
-        },
-        line.c_str());
+    // JavaScript inside: the formatter would split its operators.
+    // clang-format off
+    EM_ASM({
+        const e = document.getElementById("verdict");
+        if (e) e.textContent = UTF8ToString($0);
+    }, line.c_str());
+    // clang-format on
 }
 
 } // namespace

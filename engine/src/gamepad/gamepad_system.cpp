@@ -42,7 +42,7 @@ size_t CountMappingLines(const std::string& sText) {
 
 uint16_t Strength(float f) {
     if (!(f > 0.0f)) return 0; // also NaN
-    return f >= 1.0f ? uint16_t(65535) : uint16_t(f * 65535.0f + 0.5f);
+    return f >= 1.0f ? uint16_t(65535) : uint16_t(std::lround(f * 65535.0f));
 }
 
 } // namespace

@@ -35,21 +35,19 @@ quor::Sprite MakeTile() {
 #ifdef __EMSCRIPTEN__
 // Offers a file of the page's in-memory file system for download.
 void OfferDownload(const char* file) {
-    EM_ASM(
-        {
-            const name = UTF8ToString($0);
-            const bytes = FS.readFile("/" + name);
-            const link = document.createElement("a");
-            link.id = "download";
-            link.href = URL.createObjectURL(new Blob([bytes], {
-                type:
-                    "image/png"
-            }));
-            link.download = name;
-            link.textContent = "Download " + name;
-            document.body.appendChild(link);
-        },
-        file);
+    // JavaScript inside: the formatter would split its operators.
+    // clang-format off
+    EM_ASM({
+        const name = UTF8ToString($0);
+        const bytes = FS.readFile("/" + name);
+        const link = document.createElement("a");
+        link.id = "download";
+        link.href = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
+        link.download = name;
+        link.textContent = "Download " + name;
+        document.body.appendChild(link);
+    }, file);
+    // clang-format on
 }
 #endif
 

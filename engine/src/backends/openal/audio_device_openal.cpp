@@ -140,15 +140,18 @@ bool AudioDevice_OpenAL::Open(uint32_t nSources, std::string& sReason) {
 #ifdef __EMSCRIPTEN__
     // The page resumes the browser's audio context on the click that starts
     // the game (browsers hold sound back until a gesture).
+    // JavaScript inside: the formatter would split its operators.
+    // clang-format off
     EM_ASM({
         Module["resumeAudio"] = function() {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id].audioCtx;
-                if (c.state == = "suspended") c.resume();
+                if (c.state === "suspended") c.resume();
             }
         };
         Module["resumeAudio"]();
     });
+    // clang-format on
 #else
     // Changes made together take effect in the same mixing step, where the
     // library can.

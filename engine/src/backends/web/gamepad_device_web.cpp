@@ -78,6 +78,8 @@ void GamepadDevice_Web::Close() {
 bool GamepadDevice_Web::Rumble(int32_t nId, uint16_t nLow, uint16_t nHigh, uint32_t nMilliseconds) {
     if (!bOpen) return false;
     // The low-frequency motor is the strong one.
+    // JavaScript inside: the formatter would split its operators.
+    // clang-format off
     return EM_ASM_INT(
                {
                    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
@@ -88,6 +90,7 @@ bool GamepadDevice_Web::Rumble(int32_t nId, uint16_t nLow, uint16_t nHigh, uint3
                    return 1;
                },
                nId, nLow, nHigh, nMilliseconds) != 0;
+    // clang-format on
 }
 
 // The browser maps pads itself: mapping lines are accepted and have nothing to change.

@@ -21,21 +21,24 @@ constexpr const char* kCanvas = "#canvas";
 // events already queued have run (a message posted to ourselves comes after
 // them and, unlike a timer, is never held back).
 // Module.lfFrames counts the turns (one a frame) for whoever times the page.
+// JavaScript inside: the formatter would split its operators.
+// clang-format off
 EM_ASYNC_JS(void, lf_web_yield, (int paced), {
     Module.lfFrames = (Module.lfFrames | 0) + 1;
     if (paced) {
-        await new Promise(resolve = > requestAnimationFrame(() = > resolve()));
+        await new Promise(resolve => requestAnimationFrame(() => resolve()));
         return;
     }
     if (!Module.lfYieldChannel) {
         Module.lfYieldChannel = new MessageChannel();
-        Module.lfYieldChannel.port1.onmessage = () = > Module.lfYieldResolve();
+        Module.lfYieldChannel.port1.onmessage = () => Module.lfYieldResolve();
     }
-    await new Promise(resolve = > {
+    await new Promise(resolve => {
         Module.lfYieldResolve = resolve;
         Module.lfYieldChannel.port2.postMessage(0);
     });
 });
+// clang-format on
 
 Lumenforge* Engine() { return Platform::ptrLMF; }
 
