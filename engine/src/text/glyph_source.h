@@ -51,7 +51,7 @@ public:
 std::unique_ptr<GlyphSource> OpenFontFile(std::vector<uint8_t> bytes, int32_t pixelHeight, Font::Raster raster,
                                           std::string& reason);
 
-// stb_truetype's reader (backends/stb), the browser build's OpenFontFile;
+// stb_truetype's reader (backends/stb), OpenFontFile in the browser and on Windows;
 // also built natively by the tests, to hold it to FreeType's.
 std::unique_ptr<GlyphSource> OpenStbFont(std::vector<uint8_t> bytes, int32_t pixelHeight, Font::Raster raster,
                                          std::string& reason);

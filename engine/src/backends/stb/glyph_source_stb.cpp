@@ -168,8 +168,8 @@ std::unique_ptr<GlyphSource> OpenStbFont(std::vector<uint8_t> bytes, int32_t pix
     return source;
 }
 
-#ifdef __EMSCRIPTEN__
-// The browser build's font file reader.
+#if defined(__EMSCRIPTEN__) || defined(_WIN32)
+// The font file reader of the builds without FreeType: the browser and Windows.
 std::unique_ptr<GlyphSource> OpenFontFile(std::vector<uint8_t> bytes, int32_t pixelHeight, Font::Raster raster,
                                           std::string& reason) {
     return OpenStbFont(std::move(bytes), pixelHeight, raster, reason);
