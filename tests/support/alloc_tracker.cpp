@@ -17,8 +17,19 @@ void* operator new(std::size_t n) {
     throw std::bad_alloc();
 }
 
+// The nothrow form too (std::stable_sort's buffer takes it): otherwise it
+// would come from the sanitizer's allocator and go back through free above.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace lftest {
 
