@@ -29,6 +29,14 @@ wineserver -p
 bash "$src/tests/tools/xvfb-session.sh" wine wineboot -i >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
+# Test machines have no sound card. With no ALSA device at all, the game
+# under Wine ends in a page fault when its sound opens (not yet traced), so
+# every program here gets ALSA's null sink as its default device; the sound
+# test points it at a file instead.
+alsa_null="$build/alsa-null.conf"
+{ cat /usr/share/alsa/alsa.conf; echo 'pcm.!default { type null }'; } >"$alsa_null"
+export ALSA_CONFIG_PATH="$alsa_null"
+
 failed=0
 step() { # NAME CMD..: runs CMD, says how it went
     local name="$1"
