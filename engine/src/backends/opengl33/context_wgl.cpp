@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "backends/opengl33/gl_api.h"
+#include "backends/wgl/wgl_context.h"
 
 namespace quor::ogl33 {
 
@@ -24,8 +25,6 @@ using SwapIntervalFn = BOOL(WINAPI*)(int);
 using GetExtensionsFn = const char*(WINAPI*)(HDC);
 
 constexpr int kMajorVersion = 0x2091, kMinorVersion = 0x2092, kProfileMask = 0x9126, kCoreProfileBit = 0x0001;
-
-HWND WindowOf(unsigned long id) { return reinterpret_cast<HWND>(intptr_t(int32_t(id))); }
 
 // wglGetProcAddress knows only what came after GL 1.1 (and some drivers say
 // so with small numbers rather than null); the rest is opengl32.dll's own.
@@ -65,22 +64,6 @@ void* CreateCore33(void* display, void*) {
     return made;
 }
 
-bool MakeCurrent(void* display, unsigned long drawable, void* context) {
-    if (context == nullptr) return wglMakeCurrent(nullptr, nullptr) == TRUE;
-    return drawable != 0 && wglMakeCurrent(static_cast<HDC>(display), static_cast<HGLRC>(context)) == TRUE;
-}
-
-void Destroy(void*, void* context) { wglDeleteContext(static_cast<HGLRC>(context)); }
-
-void SwapBuffers(void* display, unsigned long) { ::SwapBuffers(static_cast<HDC>(display)); }
-
-void GetWindowSize(void*, unsigned long window, int* width, int* height) {
-    RECT r{};
-    GetClientRect(WindowOf(window), &r);
-    *width = r.right - r.left;
-    *height = r.bottom - r.top;
-}
-
 bool SetSwapInterval(void*, unsigned long, int interval) {
     auto fn = reinterpret_cast<SwapIntervalFn>(Lookup("wglSwapIntervalEXT"));
     return fn != nullptr && fn(interval) == TRUE;
@@ -96,10 +79,10 @@ constinit Api api{};
 
 constinit Context context{
     .Create = CreateCore33,
-    .MakeCurrent = MakeCurrent,
-    .Destroy = Destroy,
-    .SwapBuffers = SwapBuffers,
-    .GetWindowSize = GetWindowSize,
+    .MakeCurrent = wgl::MakeCurrent,
+    .Destroy = wgl::DestroyContext,
+    .SwapBuffers = wgl::SwapBuffers,
+    .GetWindowSize = wgl::GetWindowSize,
     .SetSwapInterval = SetSwapInterval,
     .LoadApi = LoadApi,
     .sShaderVersion = "#version 330 core\n",
