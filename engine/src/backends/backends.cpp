@@ -34,6 +34,8 @@
 #ifdef LUMENFORGE_GAMEPADS
 #ifdef __EMSCRIPTEN__
 #include "backends/web/gamepad_device_web.h"
+#elif defined(_WIN32)
+#include "backends/xinput/gamepad_device_xinput.h"
 #else
 #include "backends/sdl2/gamepad_device_sdl2.h"
 #endif
@@ -92,6 +94,8 @@ constexpr std::unique_ptr<SoundDecoder> (*fnDecoder)() = nullptr;
 #ifdef LUMENFORGE_GAMEPADS
 #ifdef __EMSCRIPTEN__
 constexpr auto fnNativePads = &make<GamepadDevice, GamepadDevice_Web>;
+#elif defined(_WIN32)
+constexpr auto fnNativePads = &MakeGamepadDevice_XInput;
 #else
 constexpr auto fnNativePads = &make<GamepadDevice, GamepadDevice_SDL2>;
 #endif
@@ -110,9 +114,9 @@ const Entry table[] = {
     {Kind::Headless, &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
      &make<ImageLoader, ImageLoader_STB>, nullptr, fnDecoder, nullptr},
 #elif defined(_WIN32)
-    // Windows: Win32 and WGL, with the browser's image loader; no pads yet.
+    // Windows: Win32 and WGL, with the browser's image loader; pads through XInput.
     {Kind::Native, &make<Platform, Platform_Win32>, &make<Renderer, Renderer_OGL10>,
-     &make<ImageLoader, ImageLoader_STB>, fnNativeAudio, fnDecoder, nullptr},
+     &make<ImageLoader, ImageLoader_STB>, fnNativeAudio, fnDecoder, fnNativePads},
     {Kind::Headless, &make<Platform, Platform_Headless>, &make<Renderer, Renderer_Headless>,
      &make<ImageLoader, ImageLoader_STB>, fnHeadlessAudio, fnDecoder, nullptr},
 #else

@@ -1,9 +1,10 @@
 #pragma once
 
 // The gamepad back end: where pads come from (SDL2's controller subsystem on
-// the desktop, the page's Gamepad API in the browser). A back end reports what
-// happened through a GamepadSink, naming each pad by an id of its own; the
-// gamepad subsystem turns ids into pad numbers.
+// the Linux desktop, XInput on Windows, the page's Gamepad API in the
+// browser). A back end reports what happened through a GamepadSink, naming
+// each pad by an id of its own; the gamepad subsystem turns ids into pad
+// numbers.
 
 #include <cstdint>
 #include <memory>
