@@ -29,6 +29,9 @@ def fail(message):
     sys.exit(1)
 
 
+sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e", "lib"))
+import pngread  # noqa: E402
+
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
@@ -90,6 +93,13 @@ class Page:
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before})
         self.driver.get(self.base + self.name + ".html" + query)
 
+    def play(self, query="", before=None):
+        """Loads the game's page and clicks its start overlay, as a player does."""
+        self.open(query, before)
+        overlay = self.driver.find_element(By.ID, "start")
+        self.wait("the start overlay", overlay.is_displayed, timeout=120)
+        overlay.click()
+
     def text(self, element_id):
         return self.driver.find_element(By.ID, element_id).text
 
@@ -100,16 +110,62 @@ class Page:
             fail("waited %d s for %s; status %r, verdict %r, console %r" % (
                 timeout, what, self.text("status"), self.text("verdict"), self.console()[-5:]))
 
+    def canvas(self):
+        """The canvas's pixels now, as rows of (r, g, b)."""
+        path = os.path.join(self.profile, "canvas.png")
+        self.driver.find_element(By.ID, "canvas").screenshot(path)
+        w, h, _, _ = pngread.load_rows(path)
+        px = pngread.load_png(path)
+        os.remove(path)
+        return [[px(x, y)[:3] for x in range(w)] for y in range(h)]
+
+    def expect_canvas(self, name, want, timeout=60):
+        """Waits for the canvas to show `want` (rows of (r, g, b))."""
+        deadline = time.time() + timeout
+        while True:
+            diff = differences(self.canvas(), want)
+            if not diff:
+                return
+            if time.time() > deadline:
+                fail("the canvas is not the %s screen: %s" % (name, diff))
+            time.sleep(0.5)
+
+    def still_canvas(self, pause=0.5, timeout=60):
+        """The canvas once two looks `pause` seconds apart agree."""
+        deadline = time.time() + timeout
+        last = self.canvas()
+        while True:
+            time.sleep(pause)
+            now = self.canvas()
+            if now == last:
+                return now
+            if time.time() > deadline:
+                fail("the canvas kept changing for %d s" % timeout)
+            last = now
+
     def console(self):
         """Console lines so far (each call returns the new ones only)."""
         return [e["message"] for e in self.driver.get_log("browser")]
 
     def close(self):
+        """Ends the browser and the server; again does nothing."""
+        if self.driver is None:
+            return
         try:
             self.driver.quit()
         finally:
+            self.driver = None
             self.server.shutdown()
             shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def differences(got, want):
+    """Empty when two pictures (rows of (r, g, b)) are the same, else what differs."""
+    if len(got) != len(want) or len(got[0]) != len(want[0]):
+        return "the canvas is %d x %d" % (len(got[0]), len(got))
+    bad = [(x, y, got[y][x], want[y][x]) for y in range(len(want)) for x in range(len(want[0]))
+           if got[y][x] != want[y][x]]
+    return "%d pixels differ, first %r" % (len(bad), bad[:3]) if bad else ""
 
 
 def run(test):

@@ -4,69 +4,63 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+
+#include "backends/web/web_pads.h"
 
 namespace quor {
 
-namespace {
-
-// The standard mapping's button slots for each GamepadButton; the triggers
-// are its buttons 6 and 7.
-constexpr int nStandardButton[nGamepadButtons] = {
-    0,  // A
-    1,  // B
-    2,  // X
-    3,  // Y
-    8,  // Back
-    16, // Guide
-    9,  // Start
-    10, // LeftStick
-    11, // RightStick
-    4,  // LeftShoulder
-    5,  // RightShoulder
-    12, // DPadUp
-    13, // DPadDown
-    14, // DPadLeft
-    15, // DPadRight
-};
-
-int16_t Stick(double v) {
-    if (!(v == v)) return 0;
-    return int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
-}
-
-} // namespace
+static_assert(sizeof(EmscriptenGamepadEvent::id) == 64, "the names kept are as long as the page's");
 
 bool GamepadDevice_Web::Open() {
-    bOpen = emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS;
     bKnown = {};
+    // A page without the API (an insecure origin) or kept from it (a frame
+    // whose policy leaves pads out, where the call throws) has no pads.
+    // clang-format off
+    bOpen = EM_ASM_INT({
+        try {
+            return navigator.getGamepads && navigator.getGamepads() ? 1 : 0;
+        } catch (e) {
+            return 0;
+        }
+    }) != 0;
+    // clang-format on
     return bOpen;
 }
 
 void GamepadDevice_Web::Poll(GamepadSink& sink) {
+    // The page's pads are a snapshot taken here, once a frame.
     if (!bOpen || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
     const int nCount = std::min(emscripten_get_num_gamepads(), nSlots);
     for (int i = 0; i < nSlots; ++i) {
+        const size_t s = size_t(i);
         EmscriptenGamepadEvent g{};
-        const bool bThere = i < nCount && emscripten_get_gamepad_status(i, &g) == EMSCRIPTEN_RESULT_SUCCESS &&
-                            g.connected && std::strcmp(g.mapping, "standard") == 0;
-        if (!bThere) {
-            if (bKnown[size_t(i)]) sink.PadRemoved(i);
-            bKnown[size_t(i)] = false;
-            continue;
+        const bool bThere =
+            i < nCount && emscripten_get_gamepad_status(i, &g) == EMSCRIPTEN_RESULT_SUCCESS && g.connected;
+        const bool bStandard = bThere && std::strcmp(g.mapping, "standard") == 0;
+        // Another pad in the same place between two frames is a new pad.
+        const bool bSame = bThere && bKnown[s] && bWasStandard[s] == bStandard &&
+                           std::strncmp(sIds[s].data(), g.id, sIds[s].size()) == 0;
+        if (bKnown[s] && !bSame) {
+            sink.PadRemoved(i);
+            bKnown[s] = false;
         }
-        if (!bKnown[size_t(i)]) {
-            bKnown[size_t(i)] = true;
-            sink.PadAdded(i, std::string(g.id, strnlen(g.id, sizeof g.id)));
+        if (!bThere) continue;
+        if (!bKnown[s]) {
+            bKnown[s] = true;
+            bWasStandard[s] = bStandard;
+            std::memcpy(sIds[s].data(), g.id, sIds[s].size());
+            sIds[s].back() = '\0';
+            sink.PadAdded(i, std::string(sIds[s].data()));
         }
-        for (int b = 0; b < nGamepadButtons; ++b) {
-            const int slot = nStandardButton[b];
-            sink.PadButton(i, GamepadButton(b), slot < g.numButtons && g.digitalButton[slot]);
-        }
-        for (int a = 0; a < 4; ++a) sink.PadAxis(i, GamepadAxis(a), a < g.numAxes ? Stick(g.axis[a]) : 0);
-        sink.PadAxis(i, GamepadAxis::LeftTrigger, g.numButtons > 6 ? Stick(g.analogButton[6]) : 0);
-        sink.PadAxis(i, GamepadAxis::RightTrigger, g.numButtons > 7 ? Stick(g.analogButton[7]) : 0);
+        web::PadView pad;
+        pad.bStandard = bStandard;
+        pad.nButtons = std::clamp(g.numButtons, 0, 64);
+        pad.pPressed = g.digitalButton;
+        pad.pValues = g.analogButton;
+        pad.nAxes = std::clamp(g.numAxes, 0, 64);
+        pad.pAxes = g.axis;
+        web::ReportPad(i, pad, sink);
     }
 }
 
@@ -77,19 +71,23 @@ void GamepadDevice_Web::Close() {
 
 bool GamepadDevice_Web::Rumble(int32_t nId, uint16_t nLow, uint16_t nHigh, uint32_t nMilliseconds) {
     if (!bOpen) return false;
-    // The low-frequency motor is the strong one.
-    // JavaScript inside: the formatter would split its operators.
+    // The low-frequency motor is the strong one. No time stops the motors.
+    // A browser may refuse an effect later, through the promise: that is
+    // caught, as a pad that cannot rumble is no fault.
     // clang-format off
-    return EM_ASM_INT(
-               {
-                   var pads = navigator.getGamepads ? navigator.getGamepads() : [];
-                   var g = pads[$0];
-                   if (!g || !g.vibrationActuator || !g.vibrationActuator.playEffect) return 0;
-                   g.vibrationActuator.playEffect(
-                       'dual-rumble', {duration : $3, strongMagnitude : $1 / 65535, weakMagnitude : $2 / 65535});
-                   return 1;
-               },
-               nId, nLow, nHigh, nMilliseconds) != 0;
+    return EM_ASM_INT({
+        try {
+            var g = navigator.getGamepads()[$0];
+            var v = g && g.vibrationActuator;
+            if (!v || !v.playEffect) return 0;
+            var done = $3 == 0 && v.reset ? v.reset() : v.playEffect('dual-rumble', {
+                startDelay: 0, duration: $3, strongMagnitude: $1 / 65535, weakMagnitude: $2 / 65535});
+            if (done && done.catch) done.catch(function() {});
+            return 1;
+        } catch (e) {
+            return 0;
+        }
+    }, nId, nLow, nHigh, nMilliseconds) != 0;
     // clang-format on
 }
 

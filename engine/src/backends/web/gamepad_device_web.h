@@ -1,7 +1,8 @@
 #pragma once
 
-// Pads through the page's Gamepad API (emscripten's html5.h), in the
-// standard mapping: read once a frame, as the API has no events to wait for.
+// Pads through the page's Gamepad API (emscripten's html5.h): read once a
+// frame, as the API gives a snapshot rather than events. Pads in the standard
+// layout are read whole, others as well as can be (see web_pads.h).
 
 #include <array>
 #include <cstdint>
@@ -25,6 +26,10 @@ public:
 private:
     bool bOpen = false;
     std::array<bool, nSlots> bKnown{};
+    // Each known pad's name and layout, to tell it from a pad that takes its
+    // place between two frames.
+    std::array<bool, nSlots> bWasStandard{};
+    std::array<std::array<char, 64>, nSlots> sIds{};
 };
 
 } // namespace quor
