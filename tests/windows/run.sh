@@ -29,10 +29,10 @@ wineserver -p
 bash "$src/tests/tools/xvfb-session.sh" wine wineboot -i >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
-# Test machines have no sound card. With no ALSA device at all, the game
-# under Wine ends in a page fault when its sound opens (not yet traced), so
-# every program here gets ALSA's null sink as its default device; the sound
-# test points it at a file instead.
+# Test machines have no sound card. Every program here gets ALSA's null sink
+# as its default device, so the sound goes through XAudio2 as on a PC with
+# speakers; the sound test points it at a file instead, and one test takes
+# every device away.
 alsa_null="$build/alsa-null.conf"
 { cat /usr/share/alsa/alsa.conf; echo 'pcm.!default { type null }'; } >"$alsa_null"
 export ALSA_CONFIG_PATH="$alsa_null"

@@ -115,6 +115,63 @@ def best_match(x, ref, lags):
     return best
 
 
+def follow(x, ref, lag, end, window, near, wide):
+    """Follows `ref` through x[lag:end] in windows of `window` samples, as an
+    output that now and then drops or repeats a stretch would play it: each
+    window is matched at the lag of the one before, give or take `near`
+    samples, or, when that is under 0.9, anywhere within `wide` samples of
+    it. Returns (sample, lag, correlation) for each window; a lag is the
+    sample of `x` less the sample of `ref` it holds."""
+    import operator
+    def prefix(v):
+        out, acc = [0.0], 0.0
+        for s in v:
+            acc += s * s
+            out.append(acc)
+        return out
+    ref_sq = prefix(ref)
+    out = []
+    for n in range(lag, end - window + 1, window):
+        seg = x[n:n + window]
+        energy = sum(map(operator.mul, seg, seg))
+        def at(lags):
+            best = (-1.0, lag)
+            for l in lags:
+                r = n - l
+                if r < 0 or r + window > len(ref) or energy <= 0.0:
+                    continue
+                ref_energy = ref_sq[r + window] - ref_sq[r]
+                if ref_energy > 0.0:
+                    c = sum(map(operator.mul, seg, ref[r:r + window])) / math.sqrt(energy * ref_energy)
+                    best = max(best, (c, l))
+            return best
+        best = at(range(lag - near, lag + near + 1))
+        if best[0] < 0.9:
+            best = max(best, at(range(lag - wide, lag + wide + 1)))
+        out.append((n, best[1], best[0]))
+        if best[0] >= 0.9:
+            lag = best[1]
+    return out
+
+
+def longest_run(track, window, threshold, slack):
+    """The longest stretch of consecutive windows of a `follow` track that
+    each match at `threshold` or better, at one lag give or take `slack`:
+    (first sample, samples, lag), or None."""
+    best, run = None, []
+    for n, lag, c in track:
+        if c < threshold:
+            run = []
+            continue
+        if run and abs(lag - run[0][1]) > slack:
+            run = []
+        run.append((n, lag))
+        length = run[-1][0] - run[0][0] + window
+        if best is None or length > best[1]:
+            best = (run[0][0], length, run[0][1])
+    return best
+
+
 def press_key(keysym_name):
     """Sends a key press to the X server through XTest and returns the
     monotonic time taken just before it was sent: no frame can have seen the

@@ -7,6 +7,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <mmdeviceapi.h>
 #include <objbase.h>
 #include <xaudio2.h>
 
@@ -25,6 +26,22 @@ constexpr float kMaxPitch = 64.0f;
 
 IXAudio2* Engine(void* p) { return static_cast<IXAudio2*>(p); }
 IXAudio2SourceVoice* Voice(void* p) { return static_cast<IXAudio2SourceVoice*>(p); }
+
+// Whether Windows has a default output device. Asked before the mastering
+// voice is made, because a mastering voice made with none can bring the
+// whole process down in some XAudio2s instead of failing.
+bool HasOutputDevice() {
+    IMMDeviceEnumerator* devices = nullptr;
+    if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, __uuidof(IMMDeviceEnumerator),
+                                reinterpret_cast<void**>(&devices))) ||
+        devices == nullptr)
+        return false;
+    IMMDevice* device = nullptr;
+    const bool bFound = SUCCEEDED(devices->GetDefaultAudioEndpoint(eRender, eConsole, &device)) && device != nullptr;
+    if (device != nullptr) device->Release();
+    devices->Release();
+    return bFound;
+}
 
 } // namespace
 
@@ -45,6 +62,11 @@ bool AudioDevice_XAudio2::Open(uint32_t nSources, std::string& sReason) {
         return false;
     }
     hModule = module;
+    if (!HasOutputDevice()) {
+        sReason = "XAudio2 could not open the default output device";
+        Close();
+        return false;
+    }
     IXAudio2* engine = nullptr;
     if (FAILED(create(&engine, 0, XAUDIO2_DEFAULT_PROCESSOR)) || engine == nullptr) {
         sReason = "XAudio2 could not start";
@@ -145,6 +167,7 @@ bool AudioDevice_XAudio2::EnsureVoice(Source& s, uint32_t nChannels, uint32_t nR
     }
     if (s.pVoice != nullptr) Voice(s.pVoice)->DestroyVoice();
     s.pVoice = nullptr;
+    s.bStarted = false; // a new voice waits for Start
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = WORD(nChannels);
@@ -172,6 +195,7 @@ void AudioDevice_XAudio2::Halt(Source& s) {
     for (uint32_t c : s.vQueued) s.vFree.push_back(c);
     s.vQueued.clear();
     s.nFramesUnqueued = 0;
+    s.bStarted = false;
     s.bPaused = false;
     s.nBase = SamplesPlayed(s);
 }
@@ -192,6 +216,11 @@ void AudioDevice_XAudio2::SetLevels(Source& s) {
         const float matrix[2] = {std::max(0.0f, std::cos(fAngle)), std::max(0.0f, std::sin(fAngle))};
         v->SetOutputMatrix(nullptr, 1, 2, matrix);
     }
+}
+
+void AudioDevice_XAudio2::Start(Source& s) {
+    if (SUCCEEDED(Voice(s.pVoice)->Start(0))) s.bStarted = true;
+    s.bPaused = false;
 }
 
 uint64_t AudioDevice_XAudio2::SamplesPlayed(Source& s) {
@@ -223,7 +252,7 @@ void AudioDevice_XAudio2::Play(uint32_t nSource, uint32_t nBuffer, const SourceS
     xb.LoopCount = settings.bLoop ? XAUDIO2_LOOP_INFINITE : 0;
     IXAudio2SourceVoice* v = Voice(s->pVoice);
     s->nBase = SamplesPlayed(*s);
-    if (SUCCEEDED(v->SubmitSourceBuffer(&xb))) v->Start(0);
+    if (SUCCEEDED(v->SubmitSourceBuffer(&xb))) Start(*s);
 }
 
 void AudioDevice_XAudio2::Apply(uint32_t nSource, const SourceSettings& settings) {
@@ -253,7 +282,7 @@ void AudioDevice_XAudio2::Apply(uint32_t nSource, const SourceSettings& settings
     xb.LoopLength = nFrames;
     xb.LoopCount = XAUDIO2_LOOP_INFINITE;
     s->nBase = SamplesPlayed(*s) - nAt;
-    if (SUCCEEDED(v->SubmitSourceBuffer(&xb)) && !bPaused) v->Start(0);
+    if (SUCCEEDED(v->SubmitSourceBuffer(&xb)) && !bPaused) Start(*s);
     s->bPaused = bPaused;
 }
 
@@ -268,20 +297,24 @@ void AudioDevice_XAudio2::Pause(uint32_t nSource) {
     Source* s = Get(nSource);
     if (s == nullptr || s->pVoice == nullptr || QueuedOnVoice(*s) == 0) return;
     Voice(s->pVoice)->Stop(0);
+    s->bStarted = false;
     s->bPaused = true;
 }
 
 void AudioDevice_XAudio2::Resume(uint32_t nSource) {
     Source* s = Get(nSource);
     if (s == nullptr || s->pVoice == nullptr || QueuedOnVoice(*s) == 0) return;
-    Voice(s->pVoice)->Start(0);
-    s->bPaused = false;
+    Start(*s);
 }
 
 AudioDevice::State AudioDevice_XAudio2::GetState(uint32_t nSource) {
     Source* s = Get(nSource);
-    if (s == nullptr || QueuedOnVoice(*s) == 0) return State::STOPPED;
-    return s->bPaused ? State::PAUSED : State::PLAYING;
+    if (s == nullptr) return State::STOPPED;
+    if (s->bPaused) return State::PAUSED;
+    // Chunks queued on a voice not yet started wait for Resume, as they do
+    // on a source that has not played; a started voice that has run dry
+    // has stopped, and plays again as soon as more comes.
+    return s->bStarted && QueuedOnVoice(*s) > 0 ? State::PLAYING : State::STOPPED;
 }
 
 bool AudioDevice_XAudio2::Queue(uint32_t nSource, const int16_t* pSamples, uint32_t nFrames, uint32_t nChannels,

@@ -55,6 +55,7 @@ private:
         uint32_t nChannels = 0, nRate = 0; // the voice's format
         uint32_t nBuffer = 0;              // what Play gave it
         SourceSettings settings;
+        bool bStarted = false; // Start was called and no Stop since
         bool bPaused = false;
         uint64_t nBase = 0; // the voice's sample count when it last started afresh
         // Streaming: chunks handed to the voice, oldest first, and those
@@ -68,6 +69,7 @@ private:
     bool EnsureVoice(Source& s, uint32_t nChannels, uint32_t nRate);
     void Halt(Source& s);
     void SetLevels(Source& s);
+    void Start(Source& s);
     uint64_t SamplesPlayed(Source& s);
     uint32_t QueuedOnVoice(Source& s);
 
