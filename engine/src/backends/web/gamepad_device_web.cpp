@@ -10,10 +10,10 @@
 
 namespace quor {
 
-static_assert(sizeof(EmscriptenGamepadEvent::id) == 64, "the names kept are as long as the page's");
+static_assert(sizeof(EmscriptenGamepadEvent::id) == web::PadPlaces::nNameBytes + 1, "names are kept whole");
 
 bool GamepadDevice_Web::Open() {
-    bKnown = {};
+    places.Clear();
     // A page without the API (an insecure origin) or kept from it (a frame
     // whose policy leaves pads out, where the call throws) has no pads.
     // clang-format off
@@ -31,42 +31,25 @@ bool GamepadDevice_Web::Open() {
 void GamepadDevice_Web::Poll(GamepadSink& sink) {
     // The page's pads are a snapshot taken here, once a frame.
     if (!bOpen || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
-    const int nCount = std::min(emscripten_get_num_gamepads(), nSlots);
-    for (int i = 0; i < nSlots; ++i) {
-        const size_t s = size_t(i);
+    const int nCount = std::min(emscripten_get_num_gamepads(), web::PadPlaces::nPlaces);
+    for (int i = 0; i < web::PadPlaces::nPlaces; ++i) {
         EmscriptenGamepadEvent g{};
         const bool bThere =
             i < nCount && emscripten_get_gamepad_status(i, &g) == EMSCRIPTEN_RESULT_SUCCESS && g.connected;
-        const bool bStandard = bThere && std::strcmp(g.mapping, "standard") == 0;
-        // Another pad in the same place between two frames is a new pad.
-        const bool bSame = bThere && bKnown[s] && bWasStandard[s] == bStandard &&
-                           std::strncmp(sIds[s].data(), g.id, sIds[s].size()) == 0;
-        if (bKnown[s] && !bSame) {
-            sink.PadRemoved(i);
-            bKnown[s] = false;
-        }
-        if (!bThere) continue;
-        if (!bKnown[s]) {
-            bKnown[s] = true;
-            bWasStandard[s] = bStandard;
-            std::memcpy(sIds[s].data(), g.id, sIds[s].size());
-            sIds[s].back() = '\0';
-            sink.PadAdded(i, std::string(sIds[s].data()));
-        }
         web::PadView pad;
-        pad.bStandard = bStandard;
+        pad.bStandard = bThere && std::strcmp(g.mapping, "standard") == 0;
         pad.nButtons = std::clamp(g.numButtons, 0, 64);
         pad.pPressed = g.digitalButton;
         pad.pValues = g.analogButton;
         pad.nAxes = std::clamp(g.numAxes, 0, 64);
         pad.pAxes = g.axis;
-        web::ReportPad(i, pad, sink);
+        places.See(i, bThere ? g.id : nullptr, pad, sink);
     }
 }
 
 void GamepadDevice_Web::Close() {
     bOpen = false;
-    bKnown = {};
+    places.Clear();
 }
 
 bool GamepadDevice_Web::Rumble(int32_t nId, uint16_t nLow, uint16_t nHigh, uint32_t nMilliseconds) {

@@ -4,10 +4,10 @@
 // frame, as the API gives a snapshot rather than events. Pads in the standard
 // layout are read whole, others as well as can be (see web_pads.h).
 
-#include <array>
 #include <cstdint>
 #include <string>
 
+#include "backends/web/web_pads.h"
 #include "gamepad/gamepad_device.h"
 
 namespace quor {
@@ -20,16 +20,9 @@ public:
     bool Rumble(int32_t nId, uint16_t nLow, uint16_t nHigh, uint32_t nMilliseconds) override;
     ResultCode AddMappings(const std::string& sText) override;
 
-    // The page's pad slots followed.
-    static constexpr int nSlots = 16;
-
 private:
     bool bOpen = false;
-    std::array<bool, nSlots> bKnown{};
-    // Each known pad's name and layout, to tell it from a pad that takes its
-    // place between two frames.
-    std::array<bool, nSlots> bWasStandard{};
-    std::array<std::array<char, 64>, nSlots> sIds{};
+    web::PadPlaces places;
 };
 
 } // namespace quor

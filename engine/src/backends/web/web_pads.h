@@ -5,8 +5,11 @@
 // so it can be checked anywhere.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "gamepad/gamepad_device.h"
 
@@ -67,5 +70,47 @@ inline void ReportPad(int32_t nId, const PadView& pad, GamepadSink& sink) {
     sink.PadAxis(nId, GamepadAxis::LeftTrigger, trigger(6));
     sink.PadAxis(nId, GamepadAxis::RightTrigger, trigger(7));
 }
+
+// The page's places for pads, followed from frame to frame: each place's pad
+// is reported added when it comes, removed when it goes, and removed and
+// added again when another pad takes the place between two frames (the name
+// or the layout changed). Ids given to the sink are the places.
+class PadPlaces {
+public:
+    static constexpr int nPlaces = 16;
+    // Names are kept to this many bytes (the page's own limit).
+    static constexpr size_t nNameBytes = 63;
+
+    // What place i shows this frame: sName null when it has no pad.
+    void See(int i, const char* sName, const PadView& pad, GamepadSink& sink) {
+        if (i < 0 || i >= nPlaces) return;
+        Place& p = places[size_t(i)];
+        const bool bSame =
+            sName && p.bKnown && p.bStandard == pad.bStandard && std::strncmp(p.sName.data(), sName, nNameBytes) == 0;
+        if (p.bKnown && !bSame) {
+            sink.PadRemoved(i);
+            p.bKnown = false;
+        }
+        if (!sName) return;
+        if (!p.bKnown) {
+            p.bKnown = true;
+            p.bStandard = pad.bStandard;
+            std::strncpy(p.sName.data(), sName, nNameBytes);
+            p.sName.back() = '\0';
+            sink.PadAdded(i, std::string(p.sName.data()));
+        }
+        ReportPad(i, pad, sink);
+    }
+    // Every place forgotten, with no report.
+    void Clear() { places = {}; }
+
+private:
+    struct Place {
+        bool bKnown = false;
+        bool bStandard = false;
+        std::array<char, nNameBytes + 1> sName{};
+    };
+    std::array<Place, nPlaces> places{};
+};
 
 } // namespace quor::web

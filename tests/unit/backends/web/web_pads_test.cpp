@@ -6,6 +6,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "backends/web/web_pads.h"
 
@@ -129,6 +132,55 @@ TEST(WebPads, AnUnknownLayoutGivesTheLeftStickAndTheFaceButtonsOnly) {
     for (GamepadAxis a :
          {GamepadAxis::RightX, GamepadAxis::RightY, GamepadAxis::LeftTrigger, GamepadAxis::RightTrigger})
         EXPECT_EQ(got.nAxes[size_t(a)], 0);
+}
+
+// Comings and goings, as "+id name" and "-id".
+struct Arrivals final : quor::GamepadSink {
+    std::vector<std::string> log;
+    void PadAdded(int32_t nId, const std::string& sName) override {
+        log.push_back("+" + std::to_string(nId) + " " + sName);
+    }
+    void PadRemoved(int32_t nId) override { log.push_back("-" + std::to_string(nId)); }
+    void PadButton(int32_t, GamepadButton, bool) override {}
+    void PadAxis(int32_t, GamepadAxis, int16_t) override {}
+    std::vector<std::string> Take() { return std::exchange(log, {}); }
+};
+
+TEST(WebPads, APlaceThatChangesPadsBetweenFramesReportsTheOldOneGoneAndTheNewOneCome) {
+    using Log = std::vector<std::string>;
+    const Page page;
+    const std::string sLong(100, 'x');
+    quor::web::PadPlaces places;
+    Arrivals got;
+    const struct {
+        int place;
+        const char* name; // null: nothing there
+        bool bStandard;
+        Log want;
+    } frames[] = {
+        {0, "Pad One", true, {"+0 Pad One"}},
+        {0, "Pad One", true, {}},
+        {3, "Pad Two", true, {"+3 Pad Two"}},
+        // Another pad in the place between two frames, by name or by layout.
+        {0, "Pad Three", true, {"-0", "+0 Pad Three"}},
+        {0, "Pad Three", false, {"-0", "+0 Pad Three"}},
+        {0, nullptr, false, {"-0"}},
+        {0, nullptr, false, {}},
+        // A long name is kept to the page's limit and still names the same pad next frame.
+        {1, sLong.c_str(), true, {"+1 " + sLong.substr(0, 63)}},
+        {1, sLong.c_str(), true, {}},
+        // Places the page cannot have are not followed.
+        {16, "Pad Four", true, {}},
+        {-1, "Pad Four", true, {}},
+    };
+    for (const auto& f : frames) {
+        places.See(f.place, f.name, page.View(f.bStandard), got);
+        EXPECT_EQ(got.Take(), f.want) << "place " << f.place << " " << (f.name ? f.name : "(empty)");
+    }
+    // Forgotten after a close: the pads still there come anew.
+    places.Clear();
+    places.See(3, "Pad Two", page.View(true), got);
+    EXPECT_EQ(got.Take(), Log{"+3 Pad Two"});
 }
 
 } // namespace
