@@ -5,11 +5,13 @@
 #
 #   bash scripts/windows-zip.sh [OUTPUT.zip]    (default: ./Wildroam-windows.zip)
 #
-# Cross-builds into build/windows with MinGW-w64 first (cmake/mingw-w64.cmake).
+# Cross-builds into build/windows with MinGW-w64 first (cmake/mingw-w64.cmake);
+# LF_WINDOWS_BUILD=DIR takes the programs from another cross build (an
+# up-to-date one is not built again).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 zipfile="$(realpath -m "${1:-Wildroam-windows.zip}")"
-build="$root/build/windows"
+build="$(realpath -m "${LF_WINDOWS_BUILD:-$root/build/windows}")"
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" --toolchain "$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release

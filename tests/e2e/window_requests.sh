@@ -7,7 +7,8 @@ set -euo pipefail
 
 source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 
-program="$LF_BINARY_DIR/tests/programs/window_requests"
+# LF_PROGRAM: another build of the program (the Windows one under Wine).
+program="${LF_PROGRAM:-$LF_BINARY_DIR/tests/programs/window_requests}"
 xshot="$LF_BINARY_DIR/tests/tools/xshot"
 xclose="$LF_BINARY_DIR/tests/tools/xclose"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
@@ -18,6 +19,18 @@ state() { xprop -id "$window" _NET_WM_STATE 2>&1; }
 full_state() { [[ "$(state)" == *"= _NET_WM_STATE_FULLSCREEN"* ]]; }
 windowed_state() { [[ "$(state)" != *"_NET_WM_STATE_FULLSCREEN"* ]]; }
 pixels() { "$xshot" -w "$window" "$@" | awk '{print $2}' | paste -sd' '; }
+
+# LF_ASKED_STATE=1: full screen as the program asks a window manager for it
+# (_NET_WM_STATE requests to the root, logged by xwmlog) rather than as the
+# property the window carries, for a program that leaves the property to a
+# window manager (Wine's X11 windows); none runs here.
+if [ -n "${LF_ASKED_STATE:-}" ]; then
+    "$LF_BINARY_DIR/tests/tools/xwmlog" >"$work/asked" 2>&1 &
+    lf_wait 10 grep -qx listening "$work/asked" || fail "xwmlog did not start: $(cat "$work/asked")"
+    state() { grep " _NET_WM_STATE_FULLSCREEN" "$work/asked" | grep "^$(printf 0x%x "$window") " | tail -n 1; }
+    full_state() { [[ "$(state)" == *" add "* ]]; }
+    windowed_state() { [[ "$(state)" != *" add "* ]]; }
+fi
 
 "$program" >"$out" 2>"$err" &
 pid=$!

@@ -8,8 +8,9 @@
 # A fresh Wine prefix is made once, inside WINDOWS_BUILD; then the unit tests
 # run with no display, the committed Linux recording replays in
 # wildroam-replay.exe, and, under a private Xvfb, wildroam.exe is played with
-# both renderers, a program's title, icon and full screen are checked and the
-# game runs without its sheets. LF_WINDOWS_TESTS=PATTERN runs only the
+# both renderers, a program's title, icon and full screen are checked, the
+# game runs without its sheets, and the game from the zip runs from another
+# folder. LF_WINDOWS_TESTS=PATTERN runs only the
 # tests/windows/PATTERN_test.sh scripts after the unit tests.
 set -euo pipefail
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -53,9 +54,10 @@ done
 
 # The programs as the window tests start them: the game from wine.
 mkdir -p "$build/wine"
-for program in wildroam wildroam-record wildroam-replay; do
-    printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$build/game/$program.exe" >"$build/wine/$program"
-    chmod +x "$build/wine/$program"
+for exe in "$build"/game/wildroam{,-record,-replay}.exe "$build/tests/programs/window_requests.exe"; do
+    program="$build/wine/$(basename "$exe" .exe)"
+    printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$program"
+    chmod +x "$program"
 done
 
 for test in "$src"/tests/windows/${LF_WINDOWS_TESTS:-*}_test.sh; do
