@@ -46,6 +46,8 @@
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include "backends/inotify/file_watcher_inotify.h"
+#elif defined(_WIN32)
+#include "backends/win32/file_watcher_win32.h"
 #endif
 
 namespace quor {
@@ -223,12 +225,12 @@ std::unique_ptr<FileWatcher> makeInotify() {
 #endif
 std::unique_ptr<FileWatcher> makeNullWatcher() { return std::make_unique<FileWatcher_Null>(); }
 
-// File watchers for asset reload, best first; the last always starts. A
-// platform with its own change notifications (ReadDirectoryChangesW on
-// Windows) adds its row above the null one.
+// File watchers for asset reload, best first; the last always starts.
 std::unique_ptr<FileWatcher> (*const watchers[])() = {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     &makeInotify,
+#elif defined(_WIN32)
+    &make<FileWatcher, FileWatcher_Win32>,
 #endif
     &makeNullWatcher,
 };
