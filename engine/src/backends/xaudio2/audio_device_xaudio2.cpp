@@ -367,7 +367,10 @@ uint32_t AudioDevice_XAudio2::GetQueueOffset(uint32_t nSource) {
     Source* s = Get(nSource);
     if (s == nullptr || s->vQueued.empty()) return 0;
     const uint64_t nPlayed = SamplesPlayed(*s) - s->nBase;
-    return nPlayed > s->nFramesUnqueued ? uint32_t(nPlayed - s->nFramesUnqueued) : 0;
+    const uint64_t nOffset = nPlayed > s->nFramesUnqueued ? nPlayed - s->nFramesUnqueued : 0;
+    // The count runs on while the chunk is being let go of: a chunk played
+    // to its end since the last Unqueue reads as its length, not past it.
+    return uint32_t(std::min<uint64_t>(nOffset, s->vChunks[s->vQueued.front()].size() / s->nChannels));
 }
 
 } // namespace quor
