@@ -25,13 +25,28 @@ Object.defineProperty(navigator, "getGamepads", {configurable: true, value: () =
 """
 
 # One pad in the page's first place; window.rumbles lists the effects played.
+# A change is held for a time and for at least one reading of the pads, so the
+# game sees it however slowly its frames come.
 SCRIPTED_PAD = """
 (function () {
   "use strict";
   const places = [null, null, null, null];
   const rumbles = window.rumbles = [];
-  Object.defineProperty(navigator, "getGamepads", {configurable: true, value: () => places.slice()});
-  window.pad = {
+  let reads = 0;
+  Object.defineProperty(navigator, "getGamepads", {configurable: true, value: () => { ++reads; return places.slice(); }});
+  const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+  async function seen(ms) {
+    const from = reads;
+    await sleep(ms);
+    while (reads === from) await sleep(10);
+  }
+  async function held(change, undo) {
+    change();
+    await seen(150);
+    undo();
+    await seen(150);
+  }
+  const pad = window.pad = {
     connect(id, mapping) {
       const buttons = [];
       for (let i = 0; i < 17; ++i) buttons.push({pressed: false, touched: false, value: 0});
@@ -40,10 +55,17 @@ SCRIPTED_PAD = """
                    vibrationActuator: {type: "dual-rumble",
                                        playEffect: (type, p) => { rumbles.push([type, p]); return Promise.resolve("complete"); },
                                        reset: () => Promise.resolve("complete")}};
+      return seen(0);
     },
     button(i, down) { places[0].buttons[i].pressed = down; places[0].buttons[i].value = down ? 1 : 0; },
     axis(i, v) { places[0].axes[i] = v; },
-    disconnect() { places[0].connected = false; places[0] = null; },
+    tap(i) { return held(() => pad.button(i, true), () => pad.button(i, false)); },
+    lean(i, v) { return held(() => pad.axis(i, v), () => pad.axis(i, 0)); },
+    // Unplugged while a button is held, once the game has seen it held.
+    pullWhileHeld(i) {
+      pad.button(i, true);
+      return seen(300).then(() => { places[0].connected = false; places[0] = null; return seen(0); });
+    },
   };
 })();
 """
@@ -60,21 +82,9 @@ def keys(p, *names):
 
 
 def pad(p, call, *args):
-    p.driver.execute_script("pad.%s(...arguments)" % call, *args)
-
-
-def tap(p, button):
-    pad(p, "button", button, True)
-    time.sleep(0.15)
-    pad(p, "button", button, False)
-    time.sleep(0.15)
-
-
-def lean(p, axis, value):
-    pad(p, "axis", axis, value)
-    time.sleep(0.15)
-    pad(p, "axis", axis, 0)
-    time.sleep(0.15)
+    """Calls the scripted pad and waits for what it does to be seen."""
+    p.driver.execute_async_script(
+        "pad.%s(...Array.from(arguments).slice(0, -1)).then(arguments[arguments.length - 1])" % call, *args)
 
 
 def output(p):
@@ -105,19 +115,19 @@ def test(page):
     p.play("?scale=1", before=SCRIPTED_PAD)
     p.still_canvas()
     pad(p, "connect", "Scripted Pad (STANDARD GAMEPAD)", "standard")
-    tap(p, DPAD_RIGHT)
-    lean(p, 0, -1.0)  # the stick left: the creature is in the way, so the player turns
-    tap(p, A)
+    pad(p, "tap", DPAD_RIGHT)
+    pad(p, "lean", 0, -1.0)  # the stick left: the creature is in the way, so the player turns
+    pad(p, "tap", A)
     wait_lines(p, "the pad's catch", 1)
     rumbles = p.driver.execute_script("return rumbles")
     if len(rumbles) != 1 or rumbles[0][0] != "dual-rumble" or rumbles[0][1]["duration"] != 150 or \
             abs(rumbles[0][1]["strongMagnitude"] - 0.6) > 0.01:
         webpage.fail("the catch should play one 0.15 s rumble at 0.6: %r" % rumbles)
-    tap(p, B)
+    pad(p, "tap", B)
     diff = webpage.differences(p.still_canvas(), keyboard_screen)
     if diff:
         webpage.fail("after B the page should show what O showed: " + diff)
-    tap(p, A)
+    pad(p, "tap", A)
     lines = wait_lines(p, "the pad's second look", 2)
     if lines != keyboard_lines:
         webpage.fail("the pad printed %r, the keyboard %r" % (lines, keyboard_lines))
@@ -126,9 +136,7 @@ def test(page):
     # stops after the step under way, and Space twice a second apart sees the
     # same tile (a held d-pad would have walked on, four tiles a second, in a
     # column free to the map's bottom).
-    pad(p, "button", DPAD_DOWN, True)
-    time.sleep(0.3)
-    pad(p, "disconnect")
+    pad(p, "pullWhileHeld", DPAD_DOWN)
     time.sleep(1)
     keys(p, " ")
     time.sleep(1)
@@ -140,8 +148,8 @@ def test(page):
     # A pad with no layout the browser knows: the first stick walks a tile
     # down, the first button looks.
     pad(p, "connect", "Unknown Pad", "")
-    lean(p, 1, 1.0)
-    tap(p, A)
+    pad(p, "lean", 1, 1.0)
+    pad(p, "tap", A)
     below = int(looks[0][4]) + 1
     last = wait_lines(p, "the unknown pad's look", 5)[4]
     if last != "(2, %d)" % below:
