@@ -71,7 +71,8 @@ track = wc.follow(x, tune, at, found[0] - rate // 100, window, 4, 3 * rate // 10
 lags = sorted(set(l for _, l, c in track if c >= 0.9))
 run = wc.longest_run(track, window, 0.9, 1)
 matched = sum(1 for _, _, c in track if c >= 0.9)
-print("%d of %d windows hold the tune; it plays at %d place(s), the longest unbroken %.3f s from %.3f s" %
+print("%d of %d windows hold the tune, at %d lag(s) (each change a period Wine dropped or padded); "
+      "the longest unbroken stretch is %.3f s from %.3f s" %
       (matched, len(track), len(lags), run[1] / rate if run else 0.0, run[0] / rate if run else 0.0))
 if run is None or run[1] < rate // 2:
     print("FAIL: the tune never plays unbroken for half a second")

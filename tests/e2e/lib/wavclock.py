@@ -6,6 +6,10 @@ the monotonic time at which the file first reached each size; the earliest
 "time less the samples it then held" is when sample 0 was due, to within the
 watcher's polling, and never earlier. Sample positions then convert to times
 on the same clock as time.monotonic().
+
+An output that plays on a real-time clock of its own (Wine's) may drop or pad
+a stretch when it is starved of the CPU; `follow` and `longest_run` find the
+tune across such breaks.
 """
 import cmath, math, os, struct, subprocess, sys, time
 

@@ -295,10 +295,12 @@ void AudioDevice_XAudio2::Stop(uint32_t nSource) {
 
 void AudioDevice_XAudio2::Pause(uint32_t nSource) {
     Source* s = Get(nSource);
-    if (s == nullptr || s->pVoice == nullptr || QueuedOnVoice(*s) == 0) return;
-    Voice(s->pVoice)->Stop(0);
+    if (s == nullptr || s->pVoice == nullptr) return;
+    // A voice that has run dry is stopped too, or chunks queued while the
+    // music is paused would play at once; it reads as stopped, not paused.
+    if (s->bStarted) Voice(s->pVoice)->Stop(0);
     s->bStarted = false;
-    s->bPaused = true;
+    if (QueuedOnVoice(*s) > 0) s->bPaused = true;
 }
 
 void AudioDevice_XAudio2::Resume(uint32_t nSource) {

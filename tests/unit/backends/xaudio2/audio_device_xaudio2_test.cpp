@@ -2,8 +2,8 @@
 // against the real XAudio2 (under Wine in the tests, with ALSA's null sink
 // as the output, which plays on a real-time clock): chunks queued on a
 // source wait until it is resumed, are handed back in order once played, the
-// offset into the oldest never passes its end, a paused source holds still,
-// and a played sound ends by itself.
+// offset into the oldest never passes its end, a paused source holds still
+// (also one paused after running dry), and a played sound ends by itself.
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,17 @@ TEST_F(XAudio2Device, QueuedChunksWaitForResumeThenComeBackInOrder) {
     // system does it: Resume when it reads as stopped.
     ASSERT_TRUE(Queue());
     if (device.GetState(nSource) == AudioDevice::State::STOPPED) device.Resume(nSource);
-    EXPECT_TRUE(TakeBack(4));
+    ASSERT_TRUE(TakeBack(4));
+
+    // Run dry and paused (the music paused between two chunks): what is
+    // queued next waits for Resume.
+    device.Pause(nSource);
+    ASSERT_TRUE(Queue());
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(device.Unqueue(nSource), 0u);
+    EXPECT_NE(device.GetState(nSource), AudioDevice::State::PLAYING);
+    device.Resume(nSource);
+    EXPECT_TRUE(TakeBack(5));
 }
 
 TEST_F(XAudio2Device, PausedHoldsStillAndStopLetsGoOfEveryChunk) {
