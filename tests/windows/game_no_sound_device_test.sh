@@ -14,12 +14,7 @@ cd "$LF_SOURCE_DIR"
 ALSA_CONFIG_PATH="$work/none.conf" lf_start_wildroam "$LF_WINDOWS_DIR/wine/wildroam" "$out" "$err" ||
     fail "the game's window did not appear or took no focus"
 sleep 0.5
-xdotool keydown d sleep 0.15 keyup d sleep 0.5
-xdotool keydown a sleep 0.1 keyup a sleep 0.5
-xdotool keydown space
-caught() { printf '(1, 1)\n!' | cmp -s - "$out"; }
-lf_wait 20 caught || { xdotool keyup space; fail "no catch: standard output should be '(1, 1)', a newline and '!'"; }
-xdotool keyup space
+lf_catch_wildroam "$out" || fail "no catch: standard output should be '(1, 1)', a newline and '!'"
 status=0
 lf_quit_wildroam || status=$?
 [ "$status" -eq 0 ] || fail "Escape ended the game with status $status"

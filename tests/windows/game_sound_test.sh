@@ -12,6 +12,7 @@
 set -euo pipefail
 source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
+source "$LF_SOURCE_DIR/tests/e2e/lib/wildroam_session.sh"
 export PYTHONPATH="$LF_SOURCE_DIR/tests/e2e/lib"
 
 wav="$work/out.wav"
@@ -21,23 +22,13 @@ wav="$work/out.wav"
 } >"$work/alsa.conf"
 
 cd "$LF_SOURCE_DIR"
-ALSA_CONFIG_PATH="$work/alsa.conf" "$LF_WINDOWS_DIR/wine/wildroam" >"$out" 2>"$err" &
-pid=$!
-window="$(lf_find_window '^Lumenforge - Wildroam - FPS: [0-9]+$')" || fail "no game window"
-lf_focus "$window" || fail "could not focus the window"
+ALSA_CONFIG_PATH="$work/alsa.conf" lf_start_wildroam "$LF_WINDOWS_DIR/wine/wildroam" "$out" "$err" ||
+    fail "the game's window did not appear or took no focus"
 sleep 2 # the tune alone for a while
-xdotool keydown d sleep 0.15 keyup d sleep 0.5
-xdotool keydown a sleep 0.1 keyup a sleep 0.5
-xdotool keydown space
-caught() { printf '(1, 1)\n!' | cmp -s - "$out"; }
-lf_wait 20 caught || { xdotool keyup space; fail "no catch: standard output should be '(1, 1)', a newline and '!'"; }
-xdotool keyup space
+lf_catch_wildroam "$out" || fail "no catch: standard output should be '(1, 1)', a newline and '!'"
 sleep 1.5 # the catch rings out
-xdotool keydown Escape
 status=0
-lf_wait_exit 30 "$pid" || status=$?
-pid=""
-xdotool keyup Escape 2>/dev/null || true
+lf_quit_wildroam || status=$?
 [ "$status" -eq 0 ] || fail "Escape ended the game with status $status"
 [ -s "$wav" ] || fail "nothing reached the sound output"
 

@@ -13,6 +13,12 @@
 # Escape, then the game's exit status (124 when it did not end within 30
 # seconds, and was killed); clears pid.
 #
+#   lf_catch_wildroam OUT
+#
+# One step right, a turn back to the creature under the start tile, and
+# Space held until OUT holds "(1, 1)", a newline and "!"; returns 1 when it
+# does not within 20 seconds.
+#
 #   lf_play_wildroam WINDOW [long]
 #
 # Steps right, turns left to face the creature under the start tile, catches
@@ -46,6 +52,18 @@ lf_quit_wildroam() {
 
 lf_key() { # KEY SECONDS: hold KEY, then let go and idle a little
     xdotool keydown "$1" sleep "$2" keyup "$1" sleep 0.25
+}
+
+_lf_caught() { printf '(1, 1)\n!' | cmp -s - "$1"; }
+
+lf_catch_wildroam() {
+    local status=0
+    xdotool keydown d sleep 0.15 keyup d sleep 0.5
+    xdotool keydown a sleep 0.1 keyup a sleep 0.5
+    xdotool keydown space
+    lf_wait 20 _lf_caught "$1" || status=1
+    xdotool keyup space
+    return "$status"
 }
 
 lf_play_wildroam() {
