@@ -15,6 +15,7 @@
 #include "reload/asset_reload.h"
 #include "replay/recording_format.h"
 #include "scratch_path.h"
+#include "sheet_rewriter.h"
 
 namespace {
 
@@ -196,36 +197,7 @@ TEST(InotifyWatcher, ReportsWritesRenamesAndDeletions) {
 
 namespace {
 
-// A headless program that loads a sheet, rewrites it on disk in its second
-// frame, and watches what its sprite holds from then on.
-class Rewriter : public quor::Lumenforge {
-public:
-    fs::path file;
-    std::vector<uint8_t> next;
-    quor::Sprite sheet;
-    int frames = 0, blueFrame = 0;
-    std::vector<std::string> told;
-    std::chrono::steady_clock::time_point written;
-
-    Rewriter() { sAppName = "Rewriter"; }
-    bool OnUserCreate() override {
-        SetAssetReloadCallback([this](const std::string& f) { told.push_back(f); });
-        return sheet.LoadFromFile(file.string()) == quor::OK;
-    }
-    bool OnUserUpdate(float) override {
-        ++frames;
-        if (frames == 2) {
-            Write(file.string() + ".new", next);
-            fs::rename(file.string() + ".new", file);
-            written = std::chrono::steady_clock::now();
-        }
-        if (frames > 2 && blueFrame == 0 && sheet.GetPixel(0, 0) == quor::BLUE) blueFrame = frames;
-        // Half a second of frames after the write is ample for a reload
-        // that comes with the next frame; the loop ends sooner when it does.
-        const bool waited = frames > 2 && std::chrono::steady_clock::now() - written > std::chrono::milliseconds(500);
-        return blueFrame == 0 && !waited;
-    }
-};
+using Rewriter = lftest::SheetRewriter;
 
 class ReloadInTheLoop : public Reload {
 protected:

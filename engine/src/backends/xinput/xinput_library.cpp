@@ -1,13 +1,8 @@
 // Windows only: the system's XInput, found at run time so that a system
 // without it still runs the program (with no pads).
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "backends/win32/windows_lean.h"
+// After windows.h, whose types it uses.
 #include <xinput.h>
 
 #include <cstddef>

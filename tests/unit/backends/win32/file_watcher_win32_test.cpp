@@ -12,10 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include <quor/lumenforge.h>
-
 #include "backends/win32/file_watcher_win32.h"
 #include "scratch_path.h"
+#include "sheet_rewriter.h"
 
 namespace {
 
@@ -67,32 +66,7 @@ TEST(Win32Watcher, ReportsWritesRenamesAndDeletionsAsTheReloaderSpellsThem) {
     fs::remove_all(dir);
 }
 
-// A headless program that loads a sheet, rewrites it on disk in its second
-// frame, and watches what its sprite holds from then on.
-class Rewriter : public quor::Lumenforge {
-public:
-    fs::path file;
-    std::string next;
-    quor::Sprite sheet;
-    int frames = 0, blueFrame = 0;
-    std::chrono::steady_clock::time_point written;
-
-    Rewriter() { sAppName = "Rewriter"; }
-    bool OnUserCreate() override { return sheet.LoadFromFile(file.string()) == quor::OK; }
-    bool OnUserUpdate(float) override {
-        ++frames;
-        if (frames == 2) {
-            Write(file.string() + ".new", next);
-            fs::rename(file.string() + ".new", file);
-            written = std::chrono::steady_clock::now();
-        }
-        if (frames > 2 && blueFrame == 0 && sheet.GetPixel(0, 0) == quor::BLUE) blueFrame = frames;
-        const bool waited = frames > 2 && std::chrono::steady_clock::now() - written > std::chrono::seconds(2);
-        return blueFrame == 0 && !waited;
-    }
-};
-
-std::string Png(quor::Pixel colour, const fs::path& scratch) {
+std::vector<uint8_t> Png(quor::Pixel colour, const fs::path& scratch) {
     quor::Sprite s(4, 4);
     for (auto& p : s.pixels) p = colour;
     if (s.SaveToFile(scratch.string()) != quor::OK) return {};
@@ -103,17 +77,20 @@ std::string Png(quor::Pixel colour, const fs::path& scratch) {
 TEST(Win32Reload, AProgramWithAssetReloadSeesItsRewrittenSheet) {
     const fs::path dir = fs::path(lftest::ScratchPath("win32reload"));
     fs::create_directories(dir);
-    Rewriter app;
+    lftest::SheetRewriter app;
     app.file = dir / "sheet.png";
+    app.wait = std::chrono::seconds(2);
     app.next = Png(quor::BLUE, app.file);
     ASSERT_FALSE(app.next.empty());
-    Write(app.file, Png(quor::RED, app.file));
+    Png(quor::RED, app.file);
     ASSERT_EQ(app.Construct(16, 16, 1, 1), quor::OK);
     app.UseHeadlessBackend();
     app.SetFrameRateLimit(200.0f);
     app.SetAssetReload(true);
     ASSERT_EQ(app.Start(), quor::OK);
     EXPECT_GT(app.blueFrame, 2) << "never reloaded";
+    ASSERT_EQ(app.told.size(), 1u);
+    EXPECT_EQ(app.told[0], Spelled(app.file));
     fs::remove_all(dir);
 }
 
