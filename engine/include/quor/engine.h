@@ -35,6 +35,9 @@ class PixelSink;
 class TileMap;
 class SoundSystem;
 class GamepadSystem;
+class WindowRequests;
+class FramePacer;
+class ScreenshotRequest;
 namespace reload {
 class Reloader;
 }
@@ -51,56 +54,10 @@ constexpr int32_t nTabSizeInSpaces = 4;
 /// unless a call says window pixels. ResultCode results are checked with
 /// `!= quor::OK`: NO_FILE is negative, so `!result` would miss it.
 //
-// Where the members are implemented (under engine/src/):
-//   constructor, Construct, Start, RequestStop, SetScreenSize, EngineThread,
-//   quor_PrepareEngine, quor_Terminate (the close request),
-//   quor_Reanimate, quor_IsRunning, default callbacks ..... core/lifecycle.cpp
-//   quor_CoreUpdate: one frame, events to present;
-//   where a frame is composed (layers, then decals) ....... core/frame_loop.cpp
-//   SetFrameRateLimit, GetFrameRateLimit, the frame cap ... core/frame_pacing.cpp
-//   SaveScreenshot, IsScreenshotPending,
-//   GetScreenshotResult ................................... core/screenshot.cpp
-//   SetWindowTitle, ShowFrameRateInTitle, SetWindowIcon,
-//   SetFullScreen, IsFullScreen, the title's frame rate ... core/window.cpp
-//   input, window and viewport queries, SetKeepPixelShape; quor_Update*,
-//   quor_DropFiles, which write the input record;
-//   quor_LatchInput, where the frame takes it once ........ core/input.cpp
-//   (the record itself, InputRecord: engine/include/quor/input.h)
-//   layers, draw targets, adv_* ........................... core/layers.cpp
-//   lmfx_Register ......................................... core/lmfx.cpp
-//   Draw: where a pixel is plotted; pixel modes, lines,
-//   circles, rectangles, DrawTriangle, Clear; where each
-//   primitive call's pixels go (quor_PixelSink) ........... software/draw.cpp
-//   FillTriangle .......................................... software/fill_triangle.cpp
-//   whether Draw is overridden (quor_DrawIsOwn) ........... software/draw_override.cpp
-//   the writers the primitives plot and span through ...... software/pixel_sink.h
-//   the row loops of each pixel mode ...................... software/direct.h
-//   DrawSprite, DrawPartialSprite ......................... software/blit.cpp
-//   DrawTileMap, DrawTileMapLayer, DrawTileMapDecal ....... tilemap/draw_tilemap.cpp
-//   FillTexturedTriangle, FillTexturedPolygon ............. software/textured.cpp
-//   SetDecalMode, SetDecalStructure, every *Decal call .... decals/decal_draw.cpp
-//   quor_ConstructFontSheet ............................... text/font.cpp
-//   DrawString*, GetTextSize* ............................. text/text.cpp
-//   the same with a loaded font ........................... text/font_text.cpp
-//   text entry and console ................................ text/console.cpp
-//   RecordTo, ReplayFrom; where a recording stores the
-//   input record and a replay puts the recorded one in its
-//   place, and checks each frame (pictures, sound calls) .. replay/session.cpp
-//   SetAssetReload, SetAssetReloadCallback; the reload at
-//   the start of a frame (quor_ReloadAssets) .............. reload/engine_reload.cpp
-//   PlaySound, the voice calls, master volume, music,
-//   quor_GetSoundSystem ................................... sound/engine_sound.cpp
-//   IsGamepadConnected, GetGamepad*, SetGamepad*,
-//   LoadGamepadMappings ................................... gamepad/engine_gamepad.cpp
-//   (pad numbers, edges, dead zone: gamepad/gamepad_system.cpp)
-//   (voices, music streaming and the device: sound/sound_system.cpp;
-//   the frame's sound calls, quor_vFrameSoundCalls, are emptied by the frame loop)
-// Which back ends exist and which one is installed: backends/backends.cpp,
-// with quor_ConfigureSystem, UseHeadlessBackend, UseRenderer and GetRendererName.
-// A key press enters in backends/x11/platform_linux.cpp (HandleSystemEvent),
-// is translated in backends/x11/x11_events.h (DispatchEvent, mapKeys), lands
-// in the input record through quor_UpdateKeyState and becomes this frame's key
-// state in quor_LatchInput, which quor_CoreUpdate calls after the event step.
+// Below: the calls a game makes; then the state derived classes read
+// (protected); then, marked, the engine internals that the platform and the
+// engine's own subsystems call. Where each member is implemented:
+// docs/layout.md, "The engine class".
 class Lumenforge {
 public:
     /// Installs the back ends (X11 window, OpenGL renderer, PNG loader) and
@@ -745,7 +702,32 @@ public:
     /// The outcome of ReplayFrom and, after Start returns, of the replay.
     const ReplayResult& GetReplayResult() const;
 
+    // ---- Extensions and manual composition (for extensions, and programs
+    // that compose the layers themselves) ----
+    /// Registers an extension (borrowed; keep it alive until Start returns).
+    /// Registering it again changes nothing.
+    void lmfx_Register(LMFX* extension);
+    /// With b true the frame loop stops setting the viewport, clearing and
+    /// drawing layers; the application does that itself with the adv_ calls. The
+    /// frame is still presented.
+    void adv_ManualRenderEnable(bool b);
+    /// Restricts the following drawing to a rectangle of the screen (screen
+    /// pixels), optionally clearing it. With bScaleToScreen false, decal positions
+    /// address the rectangle one to one; with true, the whole screen is squeezed
+    /// into it. For manual rendering.
+    void adv_HardwareClip(bool bScaleToScreen, const v_2d<int>& vClipPos, const v_2d<int>& vClipSize,
+                          bool bClear = false);
+    /// Draws one visible layer now (or calls its custom function), placing its
+    /// picture by its offset (screen pixels) and scale. The index must exist. For
+    /// manual rendering.
+    void adv_FlushLayer(size_t layer);
+    /// Draws one layer's queued decals now and empties its queue. The index must
+    /// exist. For manual rendering.
+    void adv_FlushLayerDecals(size_t layer);
+
 protected:
+    // ---- The engine's state, which derived classes read and write by these
+    // names ----
     /// True while the frame loop is to keep running; the only state the
     /// starting thread and the engine thread share.
     static std::atomic<bool> bAtomActive;
@@ -766,8 +748,11 @@ protected:
     /// What the platform reported up to now: the one record every platform
     /// callback writes, latched by the frame loop once a frame (quor_LatchInput).
     InputRecord input{.window = {.vPixelSize = {4, 4}, .vScreenPixelSize = {4, 4}}};
-    // The names below are the record's fields under the names they have
-    // always had here, so that derived classes reading them go on compiling.
+    // The references below are the record's fields under the names they have
+    // always had here. Each is kept, with the type it has always had, because
+    // derived classes may read it by that name; so are the four that nothing in
+    // this tree reads any more (vMousePosPending, nMouseWheelPending,
+    // vDroppedFilesPending, vDroppedFilesPointPending).
     /// Key states as last reported, by Key value (input.bKeys).
     bool (&bKeyNewState)[256] = *reinterpret_cast<bool (*)[256]>(input.bKeys.data());
     /// Mouse button states as last reported (input.bButtons).
@@ -816,21 +801,6 @@ protected:
     float fElapsedTime = 0.0f;
     /// Frames since the last frame-rate report.
     int32_t nFrameCount = 0;
-    /// The window title of the last frame-rate report; kept so its storage is reused.
-    std::string sTitleText;
-    /// The program's own window title (SetWindowTitle).
-    std::string sWindowTitle;
-    /// SetWindowTitle was called: sWindowTitle replaces the engine's name and sAppName.
-    bool bOwnTitle = false;
-    /// The window title ends with the frame rate.
-    bool bTitleFrameRate = true;
-    /// The window icon asked for (a copy); empty for none.
-    Sprite sprWindowIcon;
-    /// Builds the window title into sTitleText: the program's title or the
-    /// engine's name and sAppName, then the frame rate when shown and known.
-    void quor_ComposeTitle(uint32_t nFramesPerSecond);
-    /// The window exists: window requests go to the platform at once.
-    bool quor_WindowOpen() const;
     /// Layer pictures are not uploaded while set.
     bool bTextureTransferSuspended = false;
     /// The built-in font's sprite and decal.
@@ -908,21 +878,33 @@ protected:
     /// Registered extensions (borrowed), in registration order.
     std::vector<LMFX*> vExtensions;
 
+    /// How the frame cap (SetFrameRateLimit) waits; empty means
+    /// std::this_thread::sleep_for. Tests replace it to see the wait asked for without waiting.
+    std::function<void(std::chrono::nanoseconds)> fnFrameSleep;
+
 private:
+    // ---- The engine's own subsystems, each in its folder of engine/src ----
+    // Recording or replay in progress; null for an ordinary run (replay/).
+    std::shared_ptr<Session> pSession;
+    // Voices, music and the audio device; silent until Start opens the device (sound/).
+    std::unique_ptr<SoundSystem> pSound;
+    // Pads: their numbers, this frame's buttons and axes, the back end (gamepad/).
+    std::unique_ptr<GamepadSystem> pGamepads;
+    // The window's own title and icon, asked for before or after it opens (core/window.cpp).
+    std::unique_ptr<WindowRequests> pWindow;
+    // The frame cap (core/frame_pacing.cpp).
+    std::unique_ptr<FramePacer> pPacer;
+    // A screenshot asked for, and the outcome of the last one (core/screenshot.cpp).
+    std::unique_ptr<ScreenshotRequest> pScreenshot;
     // Asset reload: asked for, the reloader made on the first frame that
     // needs it, the game's callback, and whether the session refusal was said.
     std::atomic<bool> bAssetReload{false};
     bool bAssetReloadRefused = false;
     std::unique_ptr<reload::Reloader> pReloader;
     std::function<void(const std::string&)> fnAssetReloaded;
+
     void quor_ReloadAssets();
-    // Recording or replay in progress; null for an ordinary run.
-    std::shared_ptr<Session> pSession;
     void quor_SessionStart();
-    // Voices, music and the audio device; silent until Start opens the device.
-    std::unique_ptr<SoundSystem> pSound;
-    // Pads: their numbers, this frame's buttons and axes, the back end.
-    std::unique_ptr<GamepadSystem> pGamepads;
     bool quor_SessionBeginFrame(float& fFrameTime);
     void quor_SessionAfterEvents();
     void quor_SessionCompose();
@@ -949,28 +931,15 @@ private:
     // queuing the next frame's decals need not allocate.
     std::vector<DecalInstance> vDecalPool;
     void quor_RecycleDecals(std::vector<DecalInstance>& queue);
-    // Screenshot request and outcome, and the frame cap (0 = none).
-    std::string sScreenshotFile;
-    bool bScreenshotPending = false;
-    ResultCode nScreenshotResult = FAIL;
-    float fFrameRateLimit = 0.0f;
-    std::chrono::steady_clock::time_point tpFrameDeadline{};
-    void quor_TakeScreenshot();
-    void quor_PaceFrame();
-
-protected:
-    /// How the frame cap waits; empty means std::this_thread::sleep_for. Tests
-    /// replace it to see the wait asked for without waiting.
-    std::function<void(std::chrono::nanoseconds)> fnFrameSleep;
 
 public:
-    // ==== Not for applications. Called by the engine itself (EngineThread,
-    // quor_* start-up and frame members, UpdateTextEntry, UpdateConsole), by the
-    // platform back end from its event handling (quor_Update*, quor_DropFiles,
-    // quor_Terminate), by extensions (lmfx_Register) and by programs that
-    // compose layers themselves (adv_*). ====
+    // ==================== Engine internals: not for applications ====================
+    // Public because the back ends and the engine's own subsystems call them:
+    // the engine itself (EngineThread, the quor_* start-up and frame members,
+    // UpdateTextEntry, UpdateConsole) and the platform from its event handling
+    // (quor_Update*, quor_DropFiles, quor_Terminate). Tests drive frames through
+    // them too.
 
-    // Installs the back ends; see backends/backends.cpp.
     /// Engine-internal: installs the back ends; called by the constructor
     /// (which calls this class's own version, never an override).
     virtual void quor_ConfigureSystem();
@@ -1038,28 +1007,6 @@ public:
     void quor_UpdateKeyFocus(bool state);
     /// Platform callback: files were dropped at window pixel (x, y).
     void quor_DropFiles(int32_t x, int32_t y, const std::vector<std::string>& vFiles);
-
-    // ---- Extensions and manual composition ----
-    /// Registers an extension (borrowed; keep it alive until Start returns).
-    /// Registering it again changes nothing.
-    void lmfx_Register(LMFX* extension);
-    /// With b true the frame loop stops setting the viewport, clearing and
-    /// drawing layers; the application does that itself with the adv_ calls. The
-    /// frame is still presented.
-    void adv_ManualRenderEnable(bool b);
-    /// Restricts the following drawing to a rectangle of the screen (screen
-    /// pixels), optionally clearing it. With bScaleToScreen false, decal positions
-    /// address the rectangle one to one; with true, the whole screen is squeezed
-    /// into it. For manual rendering.
-    void adv_HardwareClip(bool bScaleToScreen, const v_2d<int>& vClipPos, const v_2d<int>& vClipSize,
-                          bool bClear = false);
-    /// Draws one visible layer now (or calls its custom function), placing its
-    /// picture by its offset (screen pixels) and scale. The index must exist. For
-    /// manual rendering.
-    void adv_FlushLayer(size_t layer);
-    /// Draws one layer's queued decals now and empties its queue. The index must
-    /// exist. For manual rendering.
-    void adv_FlushLayerDecals(size_t layer);
 };
 
 } // namespace quor

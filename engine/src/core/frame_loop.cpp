@@ -5,6 +5,9 @@
 #include <string>
 
 #include "core/compose.h"
+#include "core/frame_pacer.h"
+#include "core/screenshot.h"
+#include "core/window_requests.h"
 #include "gamepad/gamepad_system.h"
 #include "quor/engine.h"
 #include "quor/platform.h"
@@ -93,7 +96,7 @@ void Lumenforge::quor_CoreUpdate() {
     }
 
     // The composed frame is still in the back buffer until it is shown.
-    if (bScreenshotPending) quor_TakeScreenshot();
+    if (pScreenshot->IsPending()) pScreenshot->Take(vViewportPos, vViewportSize);
 
     renderer->DisplayFrame();
 
@@ -110,12 +113,11 @@ void Lumenforge::quor_CoreUpdate() {
     if (fFpsTimer >= 1.0f) {
         nFPS = uint32_t(nFrameCount);
         fFpsTimer -= 1.0f;
-        quor_ComposeTitle(uint32_t(nFrameCount));
-        (void)platform->SetWindowTitle(sTitleText);
+        pWindow->ReportFrameRate(*platform, sAppName, uint32_t(nFrameCount));
         nFrameCount = 0;
     }
 
-    if (fFrameRateLimit > 0.0f && (!pSession || quor_SessionPaces())) quor_PaceFrame();
+    if (pPacer->IsOn() && (!pSession || quor_SessionPaces())) pPacer->Pace(fnFrameSleep);
 }
 
 } // namespace quor

@@ -10,6 +10,9 @@
 #include "quor/platform.h"
 #include "quor/renderer.h"
 
+#include "core/frame_pacer.h"
+#include "core/screenshot.h"
+#include "core/window_requests.h"
 #include "gamepad/gamepad_device.h"
 #include "gamepad/gamepad_system.h"
 #include "sound/audio_device.h"
@@ -21,7 +24,9 @@ namespace quor {
 std::atomic<bool> Lumenforge::bAtomActive{false};
 
 Lumenforge::Lumenforge()
-    : pSound(std::make_unique<SoundSystem>()), pGamepads(std::make_unique<GamepadSystem>(input.gamepad)) {
+    : pSound(std::make_unique<SoundSystem>()), pGamepads(std::make_unique<GamepadSystem>(input.gamepad)),
+      pWindow(std::make_unique<WindowRequests>()), pPacer(std::make_unique<FramePacer>()),
+      pScreenshot(std::make_unique<ScreenshotRequest>()) {
     sAppName = "Undefined";
     LMFX::lmf = this;
     // Qualified: a derived class's override must not run from the base constructor.
@@ -73,11 +78,7 @@ ResultCode Lumenforge::Start() {
     if (platform->CreateWindowPane({30, 30}, vWindowSize, bFullScreen) != OK) return FAIL;
     quor_UpdateWindowSize(vWindowSize.x, vWindowSize.y);
     // What the program asked of its window before there was one.
-    if (bOwnTitle) {
-        quor_ComposeTitle(0);
-        (void)platform->SetWindowTitle(sTitleText);
-    }
-    if (!sprWindowIcon.pixels.empty()) (void)platform->SetWindowIcon(sprWindowIcon);
+    pWindow->Opened(*platform, sAppName);
 
     // quor_PrepareEngine always adds a layer once graphics exist, so a layer
     // count that did not grow means the engine never got to run. Read only

@@ -1,3 +1,4 @@
+#include "core/screenshot.h"
 #include "quor/engine.h"
 #include "quor/image_loader.h"
 #include "quor/renderer.h"
@@ -5,33 +6,28 @@
 
 namespace quor {
 
-void Lumenforge::SaveScreenshot(const std::string& sFile) {
-    sScreenshotFile = sFile;
-    bScreenshotPending = true;
-}
-
-bool Lumenforge::IsScreenshotPending() const { return bScreenshotPending; }
-
-ResultCode Lumenforge::GetScreenshotResult() const { return nScreenshotResult; }
-
-// Runs between composition and DisplayFrame, while the frame is in the back
-// buffer. The viewport is what the window shows of the logical screen; the
-// letterbox bars around it are left out.
-void Lumenforge::quor_TakeScreenshot() {
-    bScreenshotPending = false;
-    nScreenshotResult = FAIL;
-    if (vViewportSize.x <= 0 || vViewportSize.y <= 0 || !renderer || !Sprite::loader) {
-        SetFileError("cannot save screenshot", sScreenshotFile, "there is no picture to read");
+// The viewport is what the window shows of the logical screen; the letterbox
+// bars around it are left out.
+void ScreenshotRequest::Take(const v_2d<int>& vPos, const v_2d<int>& vSize) {
+    bPending = false;
+    nResult = FAIL;
+    if (vSize.x <= 0 || vSize.y <= 0 || !renderer || !Sprite::loader) {
+        SetFileError("cannot save screenshot", sPath, "there is no picture to read");
         return;
     }
 
     Sprite shot;
-    if (renderer->ReadFrame(vViewportPos, vViewportSize, &shot) != OK || shot.width != vViewportSize.x ||
-        shot.height != vViewportSize.y) {
-        SetFileError("cannot save screenshot", sScreenshotFile, "the frame could not be read back");
+    if (renderer->ReadFrame(vPos, vSize, &shot) != OK || shot.width != vSize.x || shot.height != vSize.y) {
+        SetFileError("cannot save screenshot", sPath, "the frame could not be read back");
         return;
     }
-    nScreenshotResult = Sprite::loader->SaveImageResource(&shot, sScreenshotFile) == OK ? OK : FAIL;
+    nResult = Sprite::loader->SaveImageResource(&shot, sPath) == OK ? OK : FAIL;
 }
+
+void Lumenforge::SaveScreenshot(const std::string& sFile) { pScreenshot->Ask(sFile); }
+
+bool Lumenforge::IsScreenshotPending() const { return pScreenshot->IsPending(); }
+
+ResultCode Lumenforge::GetScreenshotResult() const { return pScreenshot->Result(); }
 
 } // namespace quor

@@ -245,6 +245,21 @@ TEST_F(LifecycleStart, ApplicationCleanUpFailureAfterACompleteRunReportsFail) {
     EXPECT_EQ(e->updates, 1);
 }
 
+TEST_F(LifecycleStart, WindowRequestsMadeBeforeStartReachTheWindowAsItOpens) {
+    StopOnFrames({1});
+    e->SetWindowTitle("Meadow Run");
+    ASSERT_EQ(e->SetWindowIcon(quor::Sprite(4, 2)), quor::OK);
+    EXPECT_TRUE(f.platform->titles.empty()) << "no window yet";
+
+    ASSERT_EQ(e->Start(), quor::OK);
+
+    const auto all = journal.Entries();
+    EXPECT_TRUE(InOrder(all, {"CreateWindowPane", "SetWindowTitle", "SetWindowIcon 4x2", "ThreadStartUp"}));
+    EXPECT_EQ(Count(all, "SetWindowIcon 4x2"), 1u);
+    ASSERT_FALSE(f.platform->titles.empty());
+    EXPECT_EQ(f.platform->titles[0], "Meadow Run") << "no frame rate before the first report";
+}
+
 TEST_F(LifecycleStart, EngineDestroyedAfterTheRunReleasesEveryTextureOnceAfterTheDevice) {
     StopOnFrames({1});
     ASSERT_EQ(e->Start(), quor::OK);
