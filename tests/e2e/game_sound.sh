@@ -14,6 +14,7 @@ source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 # LF_GAME: another build of the game (the Windows one under Wine).
 game="${LF_GAME:-$LF_BINARY_DIR/game/wildroam}"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
+source "$LF_SOURCE_DIR/tests/e2e/lib/wildroam_session.sh"
 export PYTHONPATH="$LF_SOURCE_DIR/tests/e2e/lib"
 
 wav="$work/out.wav"
@@ -35,27 +36,19 @@ python3 -c 'import sys, wavclock; wavclock.watch(*sys.argv[1:])' "$wav" "$stop" 
 watcher=$!
 
 cd "$LF_SOURCE_DIR"
-ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave "$game" >"$out" 2>"$err" &
-pid=$!
-
-window="$(lf_find_window '^Lumenforge - Wildroam - FPS: [0-9]+$')" || fail "no window titled with the game's name and frame rate"
-lf_focus "$window" || fail "could not focus the window"
+ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave lf_start_wildroam "$game" "$out" "$err" ||
+    fail "the game's window did not appear or took no focus"
 sleep 1.5 # the tune alone for a while
 
 # One step right, a turn back to the creature on the start tile, and Space.
 xdotool keydown d sleep 0.15 keyup d sleep 0.5
 xdotool keydown a sleep 0.1 keyup a sleep 0.5
 pressed="$(python3 -c 'import wavclock; print("%.6f" % wavclock.press_key("space"))')"
-caught() { printf '(1, 1)\n!' | cmp -s - "$out"; }
-lf_wait 20 caught || { xdotool keyup space; fail "no catch: standard output should be '(1, 1)', a newline and '!'"; }
-xdotool keyup space
+lf_await_catch "$out" || fail "no catch: standard output should be '(1, 1)', a newline and '!'"
 sleep 1.5 # the catch rings out
 
-xdotool keydown Escape
 status=0
-lf_wait_exit 30 "$pid" || status=$?
-pid=""
-xdotool keyup Escape 2>/dev/null || true
+lf_quit_wildroam || status=$?
 touch "$stop"
 wait "$watcher"
 [ "$status" -eq 0 ] || fail "Escape ended the game with status $status"

@@ -4,7 +4,20 @@
 // fills the whole table with them from the entry-point list and then replaces
 // only the calls it watches, so a new entry point needs no test edit.
 
+#include <sstream>
+#include <string>
+
 namespace quor::test {
+
+// How a recording stand-in writes one call: its name and its arguments,
+// separated by spaces ("Viewport 0 0 1024 960").
+template <class... T>
+std::string Call(const char* name, T... args) {
+    std::ostringstream s;
+    s << name;
+    ((s << ' ' << args), ...);
+    return s.str();
+}
 
 template <class Fn>
 struct NoOpCall;

@@ -64,4 +64,13 @@ inline void NoteSwapIntervalMissing() {
               << std::flush;
 }
 
+// A new context draws into the whole window until the engine gives it its
+// viewport. getSize is the context's window-size call, viewport GL's.
+template <class GetWindowSize, class SetViewport>
+void ViewportToWindow(GetWindowSize getSize, SetViewport viewport, void* display, unsigned long window) {
+    int width = 0, height = 0;
+    getSize(display, window, &width, &height);
+    viewport(0, 0, width, height);
+}
+
 } // namespace quor::glshared

@@ -724,16 +724,9 @@ bool RecordingReader::OpenVersion1() {
 
     // Every record must parse and end exactly where the frame count begins.
     const uint64_t nDeclared = GetFixed(tail, 8);
-    RecordedFrame frame;
     std::string why;
     uint64_t n = 0;
-    for (;;) {
-        const Got got = Read(frame, why);
-        if (got == Got::END) break;
-        if (got != Got::FRAME) return Refuse("is damaged: frame " + std::to_string(n + 1) + ": " + why);
-        fSeconds += double(frame.fElapsedTime);
-        ++n;
-    }
+    if (CountFrames(n, why) != Got::END) return Refuse("is damaged: frame " + std::to_string(n + 1) + ": " + why);
     if (n != nDeclared)
         return Refuse("is damaged: it holds " + std::to_string(n) + " frames but says " + std::to_string(nDeclared));
     nFrames = n;
@@ -761,22 +754,25 @@ bool RecordingReader::OpenVersion2() {
     nFirstFrame = nBufferAt + nAt;
     nFirstCheck = nCheck;
 
-    RecordedFrame frame;
     std::string why;
     uint64_t n = 0;
+    const Got got = CountFrames(n, why);
+    if (got == Got::DAMAGED) return Refuse("is damaged: " + why);
+    bInterrupted = got == Got::CUT;
+    nFrames = n;
+    return true;
+}
+
+// Reads every frame from the first on, counting them in n and adding up their
+// time, and says what ended the run (never FRAME).
+RecordingReader::Got RecordingReader::CountFrames(uint64_t& n, std::string& why) {
+    RecordedFrame frame;
     for (;;) {
         const Got got = Read(frame, why);
-        if (got == Got::END) break;
-        if (got == Got::CUT) {
-            bInterrupted = true;
-            break;
-        }
-        if (got == Got::DAMAGED) return Refuse("is damaged: " + why);
+        if (got != Got::FRAME) return got;
         fSeconds += double(frame.fElapsedTime);
         ++n;
     }
-    nFrames = n;
-    return true;
 }
 
 // The next block's head and bytes into buffer, or the trailer.

@@ -212,6 +212,7 @@ private:
     bool OpenVersion2();
     bool Refuse(const std::string& why);
     Got Read(RecordedFrame& frame, std::string& why);
+    Got CountFrames(uint64_t& n, std::string& why);
     Got LoadBlock(std::string& why);
     bool Window(size_t need);
 

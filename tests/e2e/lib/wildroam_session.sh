@@ -19,6 +19,12 @@
 # Space held until OUT holds "(1, 1)", a newline and "!"; returns 1 when it
 # does not within 20 seconds.
 #
+#   lf_await_catch OUT
+#
+# The second half of lf_catch_wildroam, for a test that presses Space its own
+# way: waits up to 20 seconds for OUT to hold "(1, 1)", a newline and "!",
+# then lets go of Space; returns 1 when the catch did not come.
+#
 #   lf_play_wildroam WINDOW [long]
 #
 # Steps right, turns left to face the creature under the start tile, catches
@@ -56,14 +62,18 @@ lf_key() { # KEY SECONDS: hold KEY, then let go and idle a little
 
 _lf_caught() { printf '(1, 1)\n!' | cmp -s - "$1"; }
 
-lf_catch_wildroam() {
+lf_await_catch() {
     local status=0
-    xdotool keydown d sleep 0.15 keyup d sleep 0.5
-    xdotool keydown a sleep 0.1 keyup a sleep 0.5
-    xdotool keydown space
     lf_wait 20 _lf_caught "$1" || status=1
     xdotool keyup space
     return "$status"
+}
+
+lf_catch_wildroam() {
+    xdotool keydown d sleep 0.15 keyup d sleep 0.5
+    xdotool keydown a sleep 0.1 keyup a sleep 0.5
+    xdotool keydown space
+    lf_await_catch "$1"
 }
 
 lf_play_wildroam() {

@@ -70,9 +70,7 @@ ResultCode Renderer_OGL10::CreateDevice(std::vector<void*> params, bool /*bFullS
         return FAIL;
     }
 
-    int width = 0, height = 0;
-    api.GetWindowSize(ptrDisplay, *ptrWindow, &width, &height);
-    api.Viewport(0, 0, width, height);
+    glshared::ViewportToWindow(api.GetWindowSize, api.Viewport, ptrDisplay, *ptrWindow);
 
     glSwapIntervalEXT = nullptr;
     glSwapIntervalEXT = reinterpret_cast<SwapIntervalFn>(api.GetProcAddress(kSwapIntervalName));

@@ -170,9 +170,7 @@ ResultCode Renderer_OGL33::CreateDevice(std::vector<void*> params, bool /*bFullS
         return FAIL;
     }
 
-    int width = 0, height = 0;
-    context.GetWindowSize(ptrDisplay, *ptrWindow, &width, &height);
-    api.Viewport(0, 0, width, height);
+    glshared::ViewportToWindow(context.GetWindowSize, api.Viewport, ptrDisplay, *ptrWindow);
 
     if (!bVSYNC && !context.SetSwapInterval(ptrDisplay, *ptrWindow, 0)) glshared::NoteSwapIntervalMissing();
 

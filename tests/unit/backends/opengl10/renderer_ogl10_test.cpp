@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,12 +31,11 @@ int gVisual = 0;
 int gContext = 0;
 unsigned int gNextTexture = 7;
 
+using quor::test::Call;
+
 template <class... T>
 void Log(const char* name, T... args) {
-    std::ostringstream s;
-    s << name;
-    ((s << ' ' << args), ...);
-    gCalls.push_back(s.str());
+    gCalls.push_back(Call(name, args...));
 }
 
 // Matches the GLX swap-interval signature (Display*, GLXDrawable, int).
@@ -98,14 +96,6 @@ ogl10::Api RecordingApi() {
         Log("ReadPixels", x, y, w, h, format, type, px != nullptr);
     };
     return a;
-}
-
-template <class... T>
-std::string Call(const char* name, T... args) {
-    std::ostringstream s;
-    s << name;
-    ((s << ' ' << args), ...);
-    return s.str();
 }
 
 class RendererOGL10 : public ::testing::Test {

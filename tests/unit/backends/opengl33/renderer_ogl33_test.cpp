@@ -9,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,13 +40,7 @@ bool gQuiet = false; // logs nothing, so a test can count allocations
 int gDisplay = 0, gVisual = 0, gContext = 0;
 unsigned int gNextName = 1;
 
-template <class... T>
-std::string Call(const char* name, T... args) {
-    std::ostringstream s;
-    s << name;
-    ((s << ' ' << args), ...);
-    return s.str();
-}
+using quor::test::Call;
 
 template <class... T>
 void Log(const char* name, T... args) {
