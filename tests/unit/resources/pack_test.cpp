@@ -35,6 +35,16 @@ protected:
         return b;
     }
 
+    // Writes a.png (10 bytes) and b.png (20 bytes) and packs both into sPack.
+    static void PackTwoFiles(const std::string& sPack, const std::string& sKey) {
+        lftest::WriteBytes("a.png", Filled(10, 1));
+        lftest::WriteBytes("b.png", Filled(20, 2));
+        quor::ResourcePack source;
+        ASSERT_TRUE(source.AddFile("a.png"));
+        ASSERT_TRUE(source.AddFile("b.png"));
+        ASSERT_TRUE(source.SavePack(sPack, sKey));
+    }
+
     static Bytes Contents(quor::ResourceBuffer& buf) {
         std::istream is(&buf);
         return Bytes(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>());
@@ -276,12 +286,7 @@ TEST_F(Pack, DamagedPacksAreRejectedWholesale) {
 }
 
 TEST_F(Pack, NoCutOrFlippedByteEscapesTheFile) {
-    lftest::WriteBytes("a.png", Filled(10, 1));
-    lftest::WriteBytes("b.png", Filled(20, 2));
-    quor::ResourcePack source;
-    ASSERT_TRUE(source.AddFile("a.png"));
-    ASSERT_TRUE(source.AddFile("b.png"));
-    ASSERT_TRUE(source.SavePack("ok.pak", "key"));
+    ASSERT_NO_FATAL_FAILURE(PackTwoFiles("ok.pak", "key"));
     const Bytes whole = lftest::ReadBytes("ok.pak");
 
     for (size_t n = 0; n < whole.size(); n++) {
@@ -363,12 +368,7 @@ TEST_F(Pack, SecondLoadOnAnOpenPackIsRefused) {
 }
 
 TEST_F(Pack, ResavingALoadedPackReadsTheDiskAgain) {
-    lftest::WriteBytes("a.png", Filled(10, 1));
-    lftest::WriteBytes("b.png", Filled(20, 2));
-    quor::ResourcePack source;
-    ASSERT_TRUE(source.AddFile("a.png"));
-    ASSERT_TRUE(source.AddFile("b.png"));
-    ASSERT_TRUE(source.SavePack("first.pak", ""));
+    ASSERT_NO_FATAL_FAILURE(PackTwoFiles("first.pak", ""));
 
     fs::remove("b.png");
     lftest::WriteBytes("a.png", Filled(10, 50)); // changed on disk since
