@@ -87,21 +87,30 @@ void FileWatcher_Win32::Poll(std::vector<std::string>& vChanged) {
     for (auto it = vFolders.begin(); it != vFolders.end();) {
         Folder& f = **it;
         DWORD nBytes = 0;
+        bool bOverflow = false;
         if (!GetOverlappedResult(f.hFolder, &f.overlapped, &nBytes, FALSE)) {
-            if (GetLastError() == ERROR_IO_INCOMPLETE) {
+            const DWORD nError = GetLastError();
+            if (nError == ERROR_IO_INCOMPLETE) {
                 ++it;
                 continue;
             }
-            // The folder went away (or the handle broke): stop watching it.
-            f.bPending = false;
-            it = vFolders.erase(it);
-            continue;
+            // More changed than the buffer holds: the changes are lost, but
+            // not the watch.
+            bOverflow = nError == ERROR_NOTIFY_ENUM_DIR;
+            if (!bOverflow) {
+                // The folder went away (or the handle broke): stop watching it.
+                f.bPending = false;
+                it = vFolders.erase(it);
+                continue;
+            }
         }
         f.bPending = false;
-        if (nBytes == 0) {
-            // More changed than the buffer held: every file there may have.
+        if (bOverflow || nBytes == 0) {
+            // Every file there may have changed (the deleted ones are not
+            // named: they have nothing to reload).
             std::error_code ec;
             for (const auto& e : std::filesystem::directory_iterator(f.path, ec)) Append(vChanged, e.path());
+            nBytes = 0;
         }
         for (DWORD at = 0; nBytes != 0 && at + sizeof(FILE_NOTIFY_INFORMATION) <= nBytes;) {
             FILE_NOTIFY_INFORMATION info;

@@ -66,6 +66,31 @@ TEST(Win32Watcher, ReportsWritesRenamesAndDeletionsAsTheReloaderSpellsThem) {
     fs::remove_all(dir);
 }
 
+// More changes between two polls than the system's buffer holds: every file
+// of the folder is named, so none that changed is missed.
+TEST(Win32Watcher, ABurstLargerThanItsBufferStillNamesEveryFile) {
+    const fs::path dir = fs::path(lftest::ScratchPath("win32burst"));
+    fs::create_directories(dir);
+    quor::FileWatcher_Win32 w;
+    ASSERT_TRUE(w.WatchFolder(Spelled(dir)));
+    std::vector<std::string> files;
+    for (int i = 0; i < 400; ++i) {
+        files.push_back(Spelled(dir / ("a-rather-long-file-name-to-fill-the-buffer-" + std::to_string(i) + ".png")));
+        Write(files.back(), "x");
+    }
+    std::vector<std::string> seen;
+    for (int i = 0; i < 300 && !std::all_of(files.begin(), files.end(),
+                                            [&](const std::string& f) {
+                                                return std::find(seen.begin(), seen.end(), f) != seen.end();
+                                            });
+         ++i) {
+        w.Poll(seen);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (const std::string& f : files) EXPECT_NE(std::find(seen.begin(), seen.end(), f), seen.end()) << f;
+    fs::remove_all(dir);
+}
+
 std::vector<uint8_t> Png(quor::Pixel colour, const fs::path& scratch) {
     quor::Sprite s(4, 4);
     for (auto& p : s.pixels) p = colour;
