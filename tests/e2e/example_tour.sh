@@ -100,11 +100,7 @@ pid=""
 
 # ---- No display: one line on standard error, non-zero, no crash ----
 status=0
-env -u DISPLAY "$tour" >"$work/out" 2>"$work/err" || status=$?
-[ "$status" -ne 0 ] || fail "without a display the exit status was 0"
-[ "$status" -lt 128 ] || fail "without a display the program died of signal $((status - 128))"
-[ "$(wc -l <"$work/err")" -eq 1 ] || fail "without a display, stderr was:"$'\n'"$(cat "$work/err")"
-grep -q "X display" "$work/err" || fail "unclear message: $(cat "$work/err")"
-[ ! -s "$work/out" ] || fail "without a display, stdout was: $(cat "$work/out")"
+env -u DISPLAY "$tour" >"$out" 2>"$err" || status=$?
+lf_expect_refusal "$status" "X display" "without a display"
 
 echo "tour: window, title, picture, Escape, close request and no-display all as expected"

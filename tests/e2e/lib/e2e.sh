@@ -7,6 +7,11 @@
 #
 #   fail MESSAGE    print MESSAGE, the program's output and error, call
 #                   lf_on_fail if the test defines it, and exit 1
+#   lf_expect_refusal STATUS PATTERN [WHEN]
+#                   for a program that could not start: its exit STATUS is
+#                   neither 0 nor a signal's, standard error ($err) is one
+#                   line matching PATTERN, standard output ($out) is empty;
+#                   WHEN ("without a display") opens each failure message
 #
 # An EXIT trap kills $pid, stops the private Xvfb and removes $work.
 
@@ -34,4 +39,13 @@ fail() {
     fi
     if declare -F lf_on_fail >/dev/null; then lf_on_fail || true; fi
     exit 1
+}
+
+lf_expect_refusal() {
+    local status="$1" pattern="$2" when="${3:+$3: }"
+    [ "$status" -ne 0 ] || fail "${when}exit status 0"
+    [ "$status" -lt 128 ] || fail "${when}died of signal $((status - 128))"
+    [ "$(wc -l <"$err")" -eq 1 ] || fail "${when}stderr was:"$'\n'"$(cat "$err")"
+    grep -q "$pattern" "$err" || fail "${when}unclear message: $(cat "$err")"
+    [ ! -s "$out" ] || fail "${when}stdout was: $(cat "$out")"
 }

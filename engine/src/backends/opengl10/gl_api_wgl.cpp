@@ -3,13 +3,7 @@
 // device context (as `display`) and the window, whose id is the HWND's
 // significant 32 bits.
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "backends/win32/windows_lean.h"
 
 #include <GL/gl.h>
 

@@ -4,11 +4,7 @@
 #include <iostream>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "backends/win32/windows_lean.h"
 #include <GL/gl.h>
 #else
 #include <GL/gl.h>

@@ -2,13 +2,7 @@
 // through WGL_ARB_create_context for the window's device context (handed over
 // as `display`), and the GL entry points looked up in it.
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "backends/win32/windows_lean.h"
 
 #include <cstdint>
 #include <cstring>

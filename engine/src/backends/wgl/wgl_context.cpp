@@ -1,12 +1,6 @@
 #include "backends/wgl/wgl_context.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "backends/win32/windows_lean.h"
 
 #include <cstdint>
 

@@ -1,12 +1,6 @@
 #include "backends/win32/platform_win32.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "backends/win32/windows_lean.h"
 #include <shellapi.h>
 #include <windowsx.h>
 

@@ -1,12 +1,6 @@
 #include "backends/xaudio2/audio_device_xaudio2.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "backends/win32/windows_lean.h"
 #include <mmdeviceapi.h>
 #include <objbase.h>
 #include <xaudio2.h>
