@@ -58,7 +58,7 @@ using SetStateFn = uint32_t(LF_XINPUT_CALL*)(uint32_t nSlot, XInputVibration* pV
 struct Api {
     GetStateFn fnGetState = nullptr;
     SetStateFn fnSetState = nullptr; // null: no rumble
-    void* pLibrary = nullptr;        // given back to fnRelease on Close
+    void* pLibrary = nullptr;        // given back to fnRelease on Close (none: kept loaded)
     void (*fnRelease)(void*) = nullptr;
     const char* sLibrary = ""; // the file it came from
 };

@@ -33,24 +33,28 @@ uint64_t NowMs() { return GetTickCount64(); }
 
 } // namespace
 
-// The newest first, then the older one every system since Vista has.
+// The newest first, then the older one every system since Vista has. The
+// library stays loaded until the process ends, and later calls give the same
+// one: it may run threads of its own (Wine's does), and freeing it under
+// them ends the program in a fault.
 xinput::Api xinput::LoadSystemLibrary() {
-    for (const char* sFile : {"xinput1_4.dll", "xinput9_1_0.dll"}) {
-        HMODULE m = LoadLibraryA(sFile);
-        if (m == nullptr) continue;
-        xinput::Api api;
-        api.fnGetState = Entry<xinput::GetStateFn>(m, "XInputGetState");
-        api.fnSetState = Entry<xinput::SetStateFn>(m, "XInputSetState");
-        if (api.fnGetState == nullptr) {
-            FreeLibrary(m);
-            continue;
+    static const xinput::Api loaded = [] {
+        for (const char* sFile : {"xinput1_4.dll", "xinput9_1_0.dll"}) {
+            HMODULE m = LoadLibraryA(sFile);
+            if (m == nullptr) continue;
+            xinput::Api api;
+            api.fnGetState = Entry<xinput::GetStateFn>(m, "XInputGetState");
+            api.fnSetState = Entry<xinput::SetStateFn>(m, "XInputSetState");
+            if (api.fnGetState == nullptr) {
+                FreeLibrary(m);
+                continue;
+            }
+            api.sLibrary = sFile;
+            return api;
         }
-        api.pLibrary = m;
-        api.fnRelease = [](void* p) { FreeLibrary(static_cast<HMODULE>(p)); };
-        api.sLibrary = sFile;
-        return api;
-    }
-    return {};
+        return xinput::Api{};
+    }();
+    return loaded;
 }
 
 std::unique_ptr<GamepadDevice> MakeGamepadDevice_XInput() {

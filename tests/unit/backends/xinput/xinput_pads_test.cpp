@@ -283,7 +283,8 @@ TEST(XInputSystem, TheSystemLibraryLoadsAndWithNoPadAttachedReportsNone) {
         XInputState s{};
         EXPECT_EQ(api.fnGetState(slot, &s), xinput::nDeviceNotConnected) << slot;
     }
-    api.fnRelease(api.pLibrary);
+    // Kept loaded: the library may have threads of its own running.
+    EXPECT_EQ(api.fnRelease, nullptr);
 
     // The back end the Windows build installs, as the engine drives it.
     auto device = quor::MakeGamepadDevice_XInput();
