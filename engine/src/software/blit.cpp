@@ -161,7 +161,8 @@ inline direct::MaskLoop& MaskLoopInUse() { return maskLoop; }
 // columns, so once clipped to the target it is a block of rows. Rows are
 // walked by pointer, and the widths of cells get a row copy of constant size,
 // which the compiler turns into a few vector moves of the width the loop is
-// built for.
+// built for. The loops read the block into locals first: their stores may
+// alias anything, and would otherwise make every row reload it.
 struct Inside {
     Pixel* dst;
     const Pixel* src;
@@ -169,47 +170,80 @@ struct Inside {
     int32_t w, h;
 };
 
-template <int W>
+// W pixels a row, in vectors of V.
+template <int W, class V>
 [[gnu::always_inline]] inline void CopyInsideOf(const Inside& r) {
+    constexpr int kPer = int(sizeof(V) / sizeof(Pixel)), kVectors = W / kPer;
+    static_assert(kVectors * kPer == W);
     Pixel* d = r.dst;
     const Pixel* s = r.src;
-    for (int32_t j = 0; j < r.h; j++, d += r.dstStride, s += r.srcStride)
-        std::memcpy(static_cast<void*>(d), s, W * sizeof(Pixel));
+    const size_t ds = r.dstStride, ss = r.srcStride;
+    for (int32_t j = r.h; j > 0; j--, d += ds, s += ss) {
+        V v[kVectors];
+        for (int k = 0; k < kVectors; k++) std::memcpy(&v[k], s + k * kPer, sizeof(V));
+        for (int k = 0; k < kVectors; k++) std::memcpy(static_cast<void*>(d + k * kPer), &v[k], sizeof(V));
+    }
 }
 
+template <class V>
 [[gnu::always_inline]] inline void CopyInside(const Inside& r) {
     switch (r.w) {
-    case 8: CopyInsideOf<8>(r); return;
-    case 16: CopyInsideOf<16>(r); return;
-    case 32: CopyInsideOf<32>(r); return;
-    default:
-        for (int32_t j = 0; j < r.h; j++)
-            direct::Copy(r.dst + r.dstStride * size_t(j), r.src + r.srcStride * size_t(j), r.w);
+    case 8: CopyInsideOf<8, direct::Quad>(r); return;
+    case 16: CopyInsideOf<16, V>(r); return;
+    case 32: CopyInsideOf<32, V>(r); return;
+    default: {
+        Pixel* d = r.dst;
+        const Pixel* s = r.src;
+        const size_t ds = r.dstStride, ss = r.srcStride;
+        const int32_t w = r.w;
+        for (int32_t j = r.h; j > 0; j--, d += ds, s += ss) direct::Copy(d, s, w);
         return;
+    }
     }
 }
 
 template <class V>
 [[gnu::always_inline]] inline void MaskInside(const Inside& r) {
-    for (int32_t j = 0; j < r.h; j++)
-        direct::MaskWith<V>(r.dst + r.dstStride * size_t(j), r.src + r.srcStride * size_t(j), r.w);
-}
-
-#if QUOR_WIDE_MASK
-__attribute__((target("avx2"))) void CopyInsideAvx2(const Inside& r) { CopyInside(r); }
-__attribute__((target("avx512f"))) void CopyInsideAvx512(const Inside& r) { CopyInside(r); }
-__attribute__((target("avx2"))) void MaskInsideAvx2(const Inside& r) { MaskInside<direct::Octo>(r); }
-
-// Rows of up to 16 pixels take one masked step each.
-__attribute__((target("avx512f"))) void MaskInsideAvx512(const Inside& r) {
     Pixel* d = r.dst;
     const Pixel* s = r.src;
-    if (r.w <= 16) {
-        const __mmask16 lanes = __mmask16((1u << r.w) - 1u);
-        for (int32_t j = 0; j < r.h; j++, d += r.dstStride, s += r.srcStride) MaskStep(d, s, lanes);
+    const size_t ds = r.dstStride, ss = r.srcStride;
+    const int32_t w = r.w;
+    if (w == 16) { // the width of a cell, known to the compiler
+        for (int32_t j = r.h; j > 0; j--, d += ds, s += ss) direct::MaskWith<V>(d, s, 16);
         return;
     }
-    for (int32_t j = 0; j < r.h; j++, d += r.dstStride, s += r.srcStride) MaskRow512(d, s, r.w);
+    for (int32_t j = r.h; j > 0; j--, d += ds, s += ss) direct::MaskWith<V>(d, s, w);
+}
+
+void AlphaInside(const Inside& r, float blend) {
+    direct::AlphaRows(r.dst, r.dstStride, r.src, r.srcStride, r.w, r.h, blend);
+}
+
+// One loop a pixel mode (NORMAL, MASK, ALPHA) for the block, so a cell pays
+// one indirect call to reach its rows.
+using CellLoop = void (*)(const Inside&, float);
+void CopyInsidePortable(const Inside& r, float) { CopyInside<direct::Quad>(r); }
+void MaskInsidePortable(const Inside& r, float) { MaskInside<direct::Quad>(r); }
+
+#if QUOR_WIDE_MASK
+__attribute__((target("avx2"))) void CopyInsideAvx2(const Inside& r, float) { CopyInside<direct::Octo>(r); }
+__attribute__((target("avx2"))) void MaskInsideAvx2(const Inside& r, float) { MaskInside<direct::Octo>(r); }
+
+using Hexa = uint32_t __attribute__((vector_size(64)));
+__attribute__((target("avx512f"))) void CopyInsideAvx512(const Inside& r, float) { CopyInside<Hexa>(r); }
+
+// Rows of up to 16 pixels take one masked step each.
+__attribute__((target("avx512f"))) void MaskInsideAvx512(const Inside& r, float) {
+    Pixel* d = r.dst;
+    const Pixel* s = r.src;
+    const size_t ds = r.dstStride, ss = r.srcStride;
+    const int32_t w = r.w;
+    if (w <= 16) {
+        const __mmask16 lanes = __mmask16((1u << w) - 1u);
+        for (int32_t j = r.h; j > 0; j--, d += ds, s += ss) MaskStep(d, s, lanes);
+        return;
+    }
+    for (int32_t j = r.h; j > 0; j--, d += ds, s += ss) MaskRow512(d, s, w);
 }
 
 // Runs read from a buffer or a row: scaled and mirrored blits, MASK text.
@@ -244,60 +278,62 @@ __attribute__((target("avx512f"))) void MaskFillAvx512(Pixel* dst, size_t stride
 }
 #endif
 
-template <Pixel::Mode M>
-void InsideRows(const Inside& r, float blend) {
-    if constexpr (M == Pixel::ALPHA) {
-        direct::AlphaRows(r.dst, r.dstStride, r.src, r.srcStride, r.w, r.h, blend);
-    } else {
-        (void)blend;
-        switch (MaskLoopInUse()) {
+// The portable loops until the widest is chosen with the MASK loop (a blit
+// from another file's static initialiser sees these), then that one's.
+constinit CellLoop cellLoops[3] = {CopyInsidePortable, MaskInsidePortable, AlphaInside};
+
+void ChooseCellLoops(direct::MaskLoop loop) {
+    switch (loop) {
 #if QUOR_WIDE_MASK
-        case direct::MaskLoop::AVX512: M == Pixel::MASK ? MaskInsideAvx512(r) : CopyInsideAvx512(r); return;
-        case direct::MaskLoop::AVX2: M == Pixel::MASK ? MaskInsideAvx2(r) : CopyInsideAvx2(r); return;
+    case direct::MaskLoop::AVX512:
+        cellLoops[Pixel::NORMAL] = CopyInsideAvx512;
+        cellLoops[Pixel::MASK] = MaskInsideAvx512;
+        return;
+    case direct::MaskLoop::AVX2:
+        cellLoops[Pixel::NORMAL] = CopyInsideAvx2;
+        cellLoops[Pixel::MASK] = MaskInsideAvx2;
+        return;
 #endif
-        default: M == Pixel::MASK ? MaskInside<direct::Quad>(r) : CopyInside(r); return;
-        }
+    default:
+        cellLoops[Pixel::NORMAL] = CopyInsidePortable;
+        cellLoops[Pixel::MASK] = MaskInsidePortable;
+        return;
     }
 }
+[[maybe_unused]] const bool cellLoopsChosen = (ChooseCellLoops(maskLoop), true);
 
 // The region as a block of target rows by pointer, clipped once, when it is
 // an unscaled, unmirrored region wholly inside a sprite in NORMAL sampling
-// that is not the target, placed where no position wraps; false otherwise.
-// Nothing lies on the target when r.w or r.h is 0.
+// that is not the target, placed where no position wraps, and both hold all
+// their pixels; false otherwise. Nothing lies on the target when r.w or r.h
+// is 0.
 inline bool CellOf(Sprite& target, int32_t x, int32_t y, const Sprite& sprite, int32_t ox, int32_t oy, int32_t w,
                    int32_t h, uint32_t scale, uint8_t flip, Inside& r) {
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
     const int64_t sw = sprite.width, sh = sprite.height;
+    const int64_t tw = target.width, th = target.height;
     if (scale > 1 || (flip & (Sprite::HORIZONTAL | Sprite::VERTICAL)) != 0 || sprite.sampleMode != Sprite::NORMAL ||
-        &sprite == &target || ox < 0 || oy < 0 || int64_t(ox) + w > sw || int64_t(oy) + h > sh ||
-        int64_t(x) + w - 1 > kMax || int64_t(y) + h - 1 > kMax || sprite.pixels.size() < size_t(sw) * size_t(sh))
+        &sprite == &target || (ox | oy) < 0 || int64_t(ox) + w > sw || int64_t(oy) + h > sh ||
+        int64_t(x) + w - 1 > kMax || int64_t(y) + h - 1 > kMax || sprite.pixels.size() < size_t(sw) * size_t(sh) ||
+        target.pixels.size() < size_t(tw) * size_t(th))
         return false;
     // The block's first column and row on the target, and how far into the
     // region they lie.
     const int32_t cx = std::max(x, 0), cy = std::max(y, 0);
-    const int64_t cw = std::min<int64_t>(int64_t(x) + w, target.width) - cx;
-    const int64_t ch = std::min<int64_t>(int64_t(y) + h, target.height) - cy;
+    const int64_t cw = std::min<int64_t>(int64_t(x) + w, tw) - cx;
+    const int64_t ch = std::min<int64_t>(int64_t(y) + h, th) - cy;
     if (cw <= 0 || ch <= 0) {
         r.w = r.h = 0;
         return true;
     }
     const size_t sx = size_t(ox) + size_t(cx - int64_t(x)), sy = size_t(oy) + size_t(cy - int64_t(y));
-    const size_t tw = size_t(target.width);
-    r = {target.pixels.data() + size_t(cy) * tw + size_t(cx),
+    r = {target.pixels.data() + size_t(cy) * size_t(tw) + size_t(cx),
          sprite.pixels.data() + sy * size_t(sw) + sx,
-         tw,
+         size_t(tw),
          size_t(sw),
          int32_t(cw),
          int32_t(ch)};
     return true;
-}
-
-void CellRows(Pixel::Mode mode, const Inside& r, float blend) {
-    switch (mode) {
-    case Pixel::MASK: InsideRows<Pixel::MASK>(r, blend); return;
-    case Pixel::ALPHA: InsideRows<Pixel::ALPHA>(r, blend); return;
-    default: InsideRows<Pixel::NORMAL>(r, blend); return;
-    }
 }
 
 // Draws the region straight into the target's rows through out, a row
@@ -312,7 +348,7 @@ bool BlitRows(const RowWriter<M>& out, int32_t x, int32_t y, const Sprite& sprit
     const int64_t sw = sprite.width, sh = sprite.height;
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
     if (Inside r; CellOf(*t.sprite, x, y, sprite, ox, oy, w, h, scale, flip, r)) {
-        if (r.w > 0 && r.h > 0) InsideRows<M>(r, t.blend);
+        if (r.w > 0 && r.h > 0) cellLoops[M](r, t.blend);
         return true;
     }
 
@@ -390,7 +426,10 @@ bool BlitRows(const RowWriter<M>& out, int32_t x, int32_t y, const Sprite& sprit
 } // namespace
 
 direct::MaskLoop direct::CurrentMaskLoop() { return MaskLoopInUse(); }
-void direct::UseMaskLoop(MaskLoop loop) { MaskLoopInUse() = std::min(loop, WidestMaskLoop()); }
+void direct::UseMaskLoop(MaskLoop loop) {
+    MaskLoopInUse() = std::min(loop, WidestMaskLoop());
+    ChooseCellLoops(MaskLoopInUse());
+}
 
 namespace {
 
@@ -429,6 +468,8 @@ void direct::Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n)
     }
 }
 
+namespace {
+
 // Per pixel, every destination pixel goes through the virtual Draw, which
 // drops what falls off the target and applies the pixel mode. The call order
 // (columns from the left, each column top to bottom) is visible in the
@@ -436,21 +477,11 @@ void direct::Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n)
 // pixel is read, never the order of the writes. Without an override each
 // destination pixel is written once, so rows clipped up front give the same
 // picture; where they cannot be used, the rows take the pixels one by one in
-// the same order.
-void Lumenforge::DrawPartialSprite(int32_t x, int32_t y, Sprite* sprite, int32_t ox, int32_t oy, int32_t w, int32_t h,
-                                   uint32_t scale, uint8_t flip) {
-    if (sprite == nullptr || w <= 0 || h <= 0) return;
-
-    // A cell, the commonest call, goes straight to the rows where the pixel
-    // sink would send it there: its set-up costs as much as a 16 x 16 copy.
-    if (Inside r; pDrawTarget != nullptr &&
-                  (nPixelMode == Pixel::NORMAL || nPixelMode == Pixel::MASK || nPixelMode == Pixel::ALPHA) &&
-                  pDrawTarget->pixels.size() >= size_t(pDrawTarget->width) * size_t(pDrawTarget->height) &&
-                  CellOf(*pDrawTarget, x, y, *sprite, ox, oy, w, h, scale, flip, r) && quor_DrawIsOwn()) {
-        if (r.w > 0 && r.h > 0) CellRows(nPixelMode, r, fBlendFactor);
-        return;
-    }
-
+// the same order. Out of line, so that a cell's path through DrawPartialSprite
+// stays short.
+[[gnu::noinline]] void BlitThroughSink(const PixelSink& sink, int32_t x, int32_t y, const Sprite& src, int32_t ox,
+                                       int32_t oy, int32_t w, int32_t h, uint32_t scale, uint8_t flip) {
+    const Sprite* sprite = &src;
     int32_t sx0 = 0, dx = 1;
     int32_t sy0 = 0, dy = 1;
     if (flip & Sprite::HORIZONTAL) {
@@ -462,7 +493,7 @@ void Lumenforge::DrawPartialSprite(int32_t x, int32_t y, Sprite* sprite, int32_t
         dy = -1;
     }
 
-    quor_PixelSink().Run([&](const auto& out) {
+    sink.Run([&](const auto& out) {
         if constexpr (std::decay_t<decltype(out)>::kRows)
             if (BlitRows(out, x, y, *sprite, ox, oy, w, h, scale, flip)) return;
 
@@ -492,6 +523,22 @@ void Lumenforge::DrawPartialSprite(int32_t x, int32_t y, Sprite* sprite, int32_t
             }
         }
     });
+}
+
+} // namespace
+
+void Lumenforge::DrawPartialSprite(int32_t x, int32_t y, Sprite* sprite, int32_t ox, int32_t oy, int32_t w, int32_t h,
+                                   uint32_t scale, uint8_t flip) {
+    if (sprite == nullptr || w <= 0 || h <= 0) return;
+
+    // A cell, the commonest call, goes straight to the rows where the pixel
+    // sink would send it there: its set-up costs as much as a 16 x 16 copy.
+    if (Inside r; pDrawTarget != nullptr && uint32_t(nPixelMode) <= uint32_t(Pixel::ALPHA) &&
+                  CellOf(*pDrawTarget, x, y, *sprite, ox, oy, w, h, scale, flip, r) && quor_DrawIsOwn()) {
+        if (r.w > 0 && r.h > 0) cellLoops[nPixelMode](r, fBlendFactor);
+        return;
+    }
+    BlitThroughSink(quor_PixelSink(), x, y, *sprite, ox, oy, w, h, scale, flip);
 }
 
 void Lumenforge::DrawPartialSprite(const v_2d<int>& pos, Sprite* sprite, const v_2d<int>& sourcepos,
