@@ -1,6 +1,7 @@
 // Decal drawing: every call converts screen pixels to device coordinates and
 // queues one DecalInstance on the target layer; nothing is drawn here.
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -29,10 +30,19 @@ inline v_2d<float> ToNdc(const v_2d<float>& p, const v_2d<float>& inv) {
     return {(p.x * inv.x) * 2.0f - 1.0f, -((p.y * inv.y) * 2.0f - 1.0f)};
 }
 
+// Gives v exactly n entries, keeping those it has: every caller writes each
+// position, texture coordinate and tint it queues, so old values never show.
+template <class T>
+inline void Fit(std::vector<T>& v, uint32_t n) {
+    if (v.size() != n) v.resize(n);
+}
+
 // Appends an instance of n vertices (q = 1) to the target layer's queue and
 // returns it for filling, or null when that layer does not exist yet. An
 // instance the frame loop has finished with is reused when there is one: its
-// vectors keep their storage, so a steady stream of decals allocates nothing.
+// vectors keep their storage and, for the same number of vertices, their
+// size, so a steady stream of decals allocates nothing and writes each
+// vertex once.
 DecalInstance* NewInstance(std::vector<LayerDesc>& layers, std::vector<DecalInstance>& pool, uint8_t target,
                            Decal* decal, uint32_t n, DecalMode mode, DecalStructure structure) {
     if (target >= layers.size()) return nullptr;
@@ -46,11 +56,12 @@ DecalInstance* NewInstance(std::vector<LayerDesc>& layers, std::vector<DecalInst
     }
     DecalInstance& di = *pdi;
     di.decal = decal;
-    di.pos.assign(n, v_2d<float>{});
-    di.uv.assign(n, v_2d<float>{});
-    di.w.assign(n, 1.0f);
+    Fit(di.pos, n);
+    Fit(di.uv, n);
+    Fit(di.w, n);
+    std::fill_n(di.w.data(), n, 1.0f);
     di.z.clear();
-    di.tint.assign(n, Pixel{});
+    Fit(di.tint, n);
     di.mode = mode;
     di.structure = structure;
     di.points = n;
@@ -145,7 +156,13 @@ void QueuePolygon(std::vector<LayerDesc>& layers, std::vector<DecalInstance>& po
 void Lumenforge::SetDecalMode(const DecalMode& mode) { nDecalMode = mode; }
 void Lumenforge::SetDecalStructure(const DecalStructure& structure) { nDecalStructure = structure; }
 
+// An empty pool takes the whole queue at once; the queue keeps the pool's
+// storage, which has held as many instances before.
 void Lumenforge::quor_RecycleDecals(std::vector<DecalInstance>& queue) {
+    if (vDecalPool.empty()) {
+        vDecalPool.swap(queue);
+        return;
+    }
     for (DecalInstance& di : queue) vDecalPool.push_back(std::move(di));
     queue.clear();
 }

@@ -416,6 +416,80 @@ TEST_F(DecalDraw, DecalsWithoutAPictureDrawNothing) {
     }
 }
 
+// The frame loop hands drawn instances back for reuse with their storage: a
+// call queues the same instance whatever the one it reuses held before (more
+// or fewer points, q, depth values), as an engine queuing afresh does.
+TEST_F(DecalDraw, ReusedInstancesCarryNothingFromTheirLastUse) {
+    const std::vector<vf> hexagon{{10, 0}, {20, 0}, {25, 8}, {20, 16}, {10, 16}, {5, 8}};
+    const std::vector<vf> hexagonUV(6, vf{0.5f, 0.5f});
+    const std::vector<float> hexagonW{1, 2, 3, 4, 5, 6};
+    const std::array<vf, 4> kite{vf{10, 10}, vf{40, 12}, vf{60, 50}, vf{8, 30}};
+    using Call = std::function<void(quor::Lumenforge&)>;
+    const std::vector<Call> calls = {
+        [&](quor::Lumenforge& g) { g.DrawWarpedDecal(sprite16.Decal(), kite, quor::RED); },
+        [&](quor::Lumenforge& g) { g.DrawPolygonDecal(nullptr, hexagon, hexagonW, hexagonUV, quor::BLUE); },
+        [&](quor::Lumenforge& g) {
+            g.DrawDecal({3, 4}, sprite16.Decal(), {2, 2}, quor::GREEN);
+        },
+        [&](quor::Lumenforge& g) {
+            g.DrawLineDecal({1, 2}, {30, 40}, quor::YELLOW);
+        },
+        [&](quor::Lumenforge& g) {
+            g.GradientTriangleDecal({0, 0}, {9, 0}, {0, 9}, quor::RED, quor::GREEN, quor::BLUE);
+        },
+        [&](quor::Lumenforge& g) {
+            g.DrawPartialDecal({7, 7}, sprite16x8.Decal(), {2, 2}, {8, 4}, {1, 1}, quor::CYAN);
+        },
+        [&](quor::Lumenforge& g) {
+            g.DrawRotatedDecal({50, 50}, sprite16.Decal(), 0.5f, {8, 8}, {1, 1}, quor::WHITE);
+        },
+    };
+    // Frame 1 puts every shape on an instance, and a depth-tested one of the program's own.
+    for (const Call& c : calls) c(e);
+    quor::DecalInstance deep;
+    deep.points = 4;
+    deep.pos.assign(5, vf{0.1f, 0.2f});
+    deep.uv.assign(5, vf{0.3f, 0.4f});
+    deep.w.assign(5, 7.0f);
+    deep.z.assign(5, 0.5f);
+    deep.tint.assign(5, quor::MAGENTA);
+    deep.depth = true;
+    Queue().push_back(deep);
+    e.adv_FlushLayerDecals(0);
+    ASSERT_TRUE(Queue().empty());
+
+    // The next frames queue the shapes in other orders and numbers.
+    const std::vector<std::vector<size_t>> frames = {{6, 5, 4, 3, 2, 1, 0, 2, 2}, {3}, {1, 0, 1, 0}};
+    for (const auto& order : frames) {
+        TextEngine fresh;
+        ASSERT_EQ(fresh.Construct(256, 240, 4, 4), quor::OK);
+        fresh.CreateLayer();
+        fresh.SetDrawTarget(nullptr);
+        fresh.vViewportSize = e.vViewportSize;
+        for (size_t k : order) {
+            calls[k](e);
+            calls[k](fresh);
+        }
+        const auto& got = Queue();
+        const auto& want = fresh.vLayers[0].vDecalInstances;
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); i++) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].decal, want[i].decal);
+            EXPECT_EQ(got[i].pos, want[i].pos);
+            EXPECT_EQ(got[i].uv, want[i].uv);
+            EXPECT_EQ(got[i].w, want[i].w);
+            EXPECT_EQ(got[i].z, want[i].z);
+            EXPECT_EQ(got[i].tint, want[i].tint);
+            EXPECT_EQ(got[i].mode, want[i].mode);
+            EXPECT_EQ(got[i].structure, want[i].structure);
+            EXPECT_EQ(got[i].points, want[i].points);
+            EXPECT_EQ(got[i].depth, want[i].depth);
+        }
+        e.adv_FlushLayerDecals(0);
+    }
+}
+
 // An engine before start-up has no layers: every operation queues nothing.
 TEST(DecalDrawWithoutLayers, QueuesNothingAndDoesNotCrash) {
     TextEngine e;
