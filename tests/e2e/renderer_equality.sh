@@ -32,18 +32,21 @@ compose() {
 compose gl10 "$work/gl10"
 compose gl33 "$work/gl33"
 [ ! -s "$work/gl33/err" ] || fail "gl33 said: $(cat "$work/gl33/err")"
+# Mesa's software GL draws quads as the indexed fan; their records, forced here, must agree too.
+compose gl33 "$work/records" LUMENFORGE_GL33_QUADS=records
+[ ! -s "$work/records/err" ] || fail "gl33 with quad records said: $(cat "$work/records/err")"
 compose gl33 "$work/fallback" MESA_GL_VERSION_OVERRIDE=3.0
 [ "$(cat "$work/fallback/err")" = "Lumenforge: the gl33 renderer could not start; drawing with gl10 instead" ] ||
     fail "fallback: stderr was: $(cat "$work/fallback/err")"
 
-PYTHONPATH="$LF_SOURCE_DIR/tests/e2e/lib" python3 - "$work" <<'PY' || { mkdir -p "$shots"; cp -r "$work"/gl10 "$work"/gl33 "$shots"/; fail "pictures differ; both sets in $shots"; }
+PYTHONPATH="$LF_SOURCE_DIR/tests/e2e/lib" python3 - "$work" <<'PY' || { mkdir -p "$shots"; cp -r "$work"/gl10 "$work"/gl33 "$work"/records "$shots"/; fail "pictures differ; both sets in $shots"; }
 import sys
 from pngread import load_rows
 
 work = sys.argv[1]
 scenes = ["layers", "custom", "decals", "modes", "depth", "higher_layers", "text", "filtered", "letterbox"]
 bad = 0
-for other in ("gl33", "fallback"):
+for other in ("gl33", "records", "fallback"):
     for s in scenes:
         a = load_rows("%s/gl10/%s.png" % (work, s))
         b = load_rows("%s/%s/%s.png" % (work, other, s))
@@ -68,4 +71,4 @@ for other in ("gl33", "fallback"):
             bad += 1
 sys.exit(1 if bad else 0)
 PY
-echo "renderer_equality: every scene equal pixel for pixel under both renderers and after the fallback"
+echo "renderer_equality: every scene equal pixel for pixel under both renderers, both forms of quad batch and after the fallback"

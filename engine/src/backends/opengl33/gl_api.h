@@ -65,10 +65,12 @@ namespace quor::ogl33 {
 // Desktop GL only; OpenGL ES 3 restarts primitives at the all-ones index by
 // itself, and WebGL 2 has no buffer mapping (uploads go through
 // BufferSubData), so a port leaves these null and the renderer does without.
+// The renderer's name is asked only to spot a software rasteriser.
 #define QUOR_OGL33_DESKTOP_ENTRY_POINTS(X)                                                                             \
     X(void, PrimitiveRestartIndex, (unsigned int index))                                                               \
     X(void*, MapBufferRange, (unsigned int target, std::ptrdiff_t offset, std::ptrdiff_t length, unsigned int access)) \
-    X(unsigned char, UnmapBuffer, (unsigned int target))
+    X(unsigned char, UnmapBuffer, (unsigned int target))                                                               \
+    X(const unsigned char*, GetString, (unsigned int name))
 
 struct Api {
 // Parentheses around the arguments would break the declarator.

@@ -1,6 +1,7 @@
 #include "backends/opengl33/renderer_ogl33.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -130,6 +131,19 @@ GLuint Compile(GLenum type, const char* defines, const char* body) {
     return shader;
 }
 
+// Whether quads go up as records: not where the GL is a software
+// rasteriser, unless LUMENFORGE_GL33_QUADS says otherwise.
+bool QuadRecordsSuit() {
+    if (const char* v = std::getenv("LUMENFORGE_GL33_QUADS")) {
+        if (std::strcmp(v, "records") == 0) return true;
+        if (std::strcmp(v, "indices") == 0) return false;
+    }
+    const unsigned char* name = api.GetString != nullptr ? api.GetString(GL_RENDERER) : nullptr;
+    if (name == nullptr) return true;
+    const char* s = reinterpret_cast<const char*>(name);
+    return std::strstr(s, "llvmpipe") == nullptr && std::strstr(s, "softpipe") == nullptr;
+}
+
 bool AllOpaque(const Pixel* data, size_t count) {
     uint8_t all = 255;
     for (size_t i = 0; i < count; ++i) all &= data[i].a;
@@ -169,6 +183,8 @@ ResultCode Renderer_OGL33::CreateDevice(std::vector<void*> params, bool /*bFullS
         glContext = nullptr;
         return FAIL;
     }
+
+    bQuadRecords = QuadRecordsSuit();
 
     glshared::ViewportToWindow(context.GetWindowSize, api.Viewport, ptrDisplay, *ptrWindow);
 
@@ -390,7 +406,7 @@ void Renderer_OGL33::DrawDecal(const DecalInstance& decal) {
 
     const uint32_t n = decal.points;
     if (n == 0) return;
-    if (n == 4 && primitive == GL_TRIANGLE_FAN && !decal.depth && IsQuad(decal)) {
+    if (bQuadRecords && n == 4 && primitive == GL_TRIANGLE_FAN && !decal.depth && IsQuad(decal)) {
         BatchKey key = Key(nApplied, GL_TRIANGLES, false);
         key.quads = true;
         if ((!vIndices.empty() || !vQuads.empty()) && !(key == batch)) Flush();

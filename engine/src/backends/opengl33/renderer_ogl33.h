@@ -22,6 +22,10 @@ namespace quor {
 // makes the two triangles of the fan from it (an instanced draw); batches
 // whose q are all 1 are drawn by shaders without the projective divide.
 // Uploads go into buffers made once, each batch at the next free range.
+// Where the vertex stage runs on the CPU (Mesa's software rasterisers),
+// an instanced quad costs six vertex shader runs against the indexed fan's
+// four, more than the records save: there quads go up as vertices and
+// indices. LUMENFORGE_GL33_QUADS=records or =indices overrides the choice.
 //
 // It also leaves out work whose result cannot be seen: a layer quad of a fully
 // opaque, unfiltered texture with an opaque tint is drawn without blending
@@ -139,6 +143,9 @@ private:
     uint32_t nVertexArray = 0, nQuadArray = 0, nGLArray = 0;
     Stream sVertices, sIndices, sQuads;
     uint32_t nWhite = 0; // a white texel: what texture 0 stands for
+
+    // Quads as records (false: as vertices and indices, like other decals).
+    bool bQuadRecords = true;
 
     // The pending batch; storage kept from frame to frame.
     BatchKey batch;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -328,6 +329,50 @@ TEST_F(RendererOGL33, QuadDecalsGoUpAsOneRecordEach) {
         EXPECT_EQ(gCalls.back(), Call("SwapBuffers"));
         EXPECT_EQ(gCalls[gCalls.size() - 2], Call("Draw", GL_TRIANGLES, 6));
     }
+}
+
+// A software rasteriser runs the vertex stage on the CPU, where the indexed
+// fan's four vertices a quad cost less than a record's six: there quads go up
+// as vertices and indices. LUMENFORGE_GL33_QUADS overrides the choice.
+TEST_F(RendererOGL33, QuadsGoUpAsTheIndexedFanOnSoftwareRasterisers) {
+    static const char* name = nullptr;
+    struct Case {
+        const char* renderer; // null: the context offers no glGetString
+        const char* choice;   // LUMENFORGE_GL33_QUADS, or null
+        bool records;
+    };
+    const Case cases[] = {
+        {"Mesa Intel(R) UHD Graphics 620", nullptr, true},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", nullptr, false},
+        {"softpipe", nullptr, false},
+        {nullptr, nullptr, true},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "records", true},
+        {"Mesa Intel(R) UHD Graphics 620", "indices", false},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "neither", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.renderer ? c.renderer : "no glGetString") + ", " + (c.choice ? c.choice : "-"));
+        name = c.renderer;
+        ogl33::api.GetString = [](unsigned int what) {
+            return what == GL_RENDERER ? reinterpret_cast<const unsigned char*>(name) : nullptr;
+        };
+        if (c.renderer == nullptr) ogl33::api.GetString = nullptr;
+        if (c.choice)
+            setenv("LUMENFORGE_GL33_QUADS", c.choice, 1);
+        else
+            unsetenv("LUMENFORGE_GL33_QUADS");
+        quor::Renderer_OGL33 r;
+        ASSERT_EQ(r.CreateDevice({&gDisplay, &window, &gVisual}, false, false), quor::OK);
+        r.PrepareDrawing();
+        gCalls.clear();
+        r.DrawDecal(Instance(0, 4, DecalStructure::FAN));
+        r.DisplayFrame();
+        ASSERT_GE(gCalls.size(), 2u);
+        EXPECT_EQ(gCalls[gCalls.size() - 2],
+                  c.records ? Call("Quads", GL_TRIANGLES, 0, 6, 1) : Call("Draw", GL_TRIANGLES, 6));
+        (void)r.DestroyDevice();
+    }
+    unsetenv("LUMENFORGE_GL33_QUADS");
 }
 
 // The divide by q costs a rasteriser per fragment: only batches with a q
