@@ -122,11 +122,15 @@ private:
     quor::Renderable sheet;
 };
 
+// A steady frame, in a function of its own so that an instruction profile
+// (valgrind --tool=callgrind --toggle-collect) can count these frames alone.
+[[gnu::noinline]] void SteadyFrame(quor::Lumenforge& scene) { scene.quor_CoreUpdate(); }
+
 // Runs frames, counting allocations after a few warm-up frames.
 void RunFrames(benchmark::State& state, DecalScene& scene) {
     for (int i = 0; i < 3; i++) scene.quor_CoreUpdate();
     const uint64_t before = nAllocations.load();
-    for (auto _ : state) scene.quor_CoreUpdate();
+    for (auto _ : state) SteadyFrame(scene);
     const uint64_t count = nAllocations.load() - before;
     state.counters["allocs_per_frame"] = state.iterations() ? double(count) / double(state.iterations()) : 0.0;
     state.SetItemsProcessed(int64_t(state.iterations()) * kDecals);

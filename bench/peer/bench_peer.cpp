@@ -162,6 +162,10 @@ struct Sdl {
     }
 };
 
+// A steady frame, in a function of its own so that an instruction profile
+// (valgrind --tool=callgrind --toggle-collect) can count these frames alone.
+[[gnu::noinline]] void SteadyFrame(quor::Lumenforge& e) { e.quor_CoreUpdate(); }
+
 void SetCpuCounter(benchmark::State& state, double cpu, double perFrame) {
     const double frames = double(state.iterations());
     if (frames > 0) state.counters["cpu_ns_per_decal"] = cpu / frames / perFrame * 1e9;
@@ -178,7 +182,7 @@ void BM_Frame(benchmark::State& state) {
         }
         g.Focus();
         for (int i = 0; i < 3; ++i) g.quor_CoreUpdate();
-        for (auto _ : state) g.quor_CoreUpdate();
+        for (auto _ : state) SteadyFrame(g);
         CloseEngine();
         return;
     }
@@ -232,7 +236,7 @@ void BM_Decals(benchmark::State& state) {
         }
         for (int i = 0; i < 3; ++i) scene.quor_CoreUpdate();
         const double t0 = ThreadCpuSeconds();
-        for (auto _ : state) scene.quor_CoreUpdate();
+        for (auto _ : state) SteadyFrame(scene);
         cpu = ThreadCpuSeconds() - t0;
         CloseEngine();
         SetCpuCounter(state, cpu, nDecals);
