@@ -16,6 +16,7 @@
 #include "replay/recording_format.h"
 #include "scratch_path.h"
 #include "sheet_rewriter.h"
+#include "watcher_steps.h"
 
 namespace {
 
@@ -167,26 +168,7 @@ TEST(InotifyWatcher, ReportsWritesRenamesAndDeletions) {
     ASSERT_TRUE(w.IsOpen());
     ASSERT_TRUE(w.WatchFolder(dir.string()));
     EXPECT_FALSE(w.WatchFolder((dir / "not-there").string()));
-    const std::string target = (dir / "a.png").string();
-
-    auto waitFor = [&](const std::string& path) {
-        std::vector<std::string> seen;
-        // Events are queued by the time the writing call returns; the loop
-        // only covers a slow machine.
-        for (int i = 0; i < 200; ++i) {
-            w.Poll(seen);
-            if (std::find(seen.begin(), seen.end(), path) != seen.end()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    };
-    Write(target, {1, 2, 3});
-    EXPECT_TRUE(waitFor(target)) << "written in place";
-    Write(dir / "a.png.tmp", {4, 5, 6});
-    fs::rename(dir / "a.png.tmp", target);
-    EXPECT_TRUE(waitFor(target)) << "renamed over";
-    fs::remove(target);
-    EXPECT_TRUE(waitFor(target)) << "deleted";
+    lftest::ExpectSaveStepsNamed(w, dir, (dir / "a.png").string());
     std::vector<std::string> none;
     w.Poll(none);
     EXPECT_TRUE(none.empty());

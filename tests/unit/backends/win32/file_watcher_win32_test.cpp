@@ -15,6 +15,7 @@
 #include "backends/win32/file_watcher_win32.h"
 #include "scratch_path.h"
 #include "sheet_rewriter.h"
+#include "watcher_steps.h"
 
 namespace {
 
@@ -35,34 +36,7 @@ TEST(Win32Watcher, ReportsWritesRenamesAndDeletionsAsTheReloaderSpellsThem) {
     ASSERT_TRUE(w.WatchFolder(fs::path(Spelled(dir)).string()));
     EXPECT_TRUE(w.WatchFolder(fs::path(Spelled(dir)).string()));
     EXPECT_FALSE(w.WatchFolder(Spelled(dir / "not-there")));
-    const std::string target = Spelled(dir / "a.png");
-
-    auto waitFor = [&](const std::string& path) {
-        std::vector<std::string> seen;
-        // Changes arrive from the system a little after the call that made them.
-        for (int i = 0; i < 300; ++i) {
-            w.Poll(seen);
-            if (std::find(seen.begin(), seen.end(), path) != seen.end()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    };
-    // A save may come as several changes: the rest of one step's are let go
-    // before the next, so that each step is seen for itself.
-    auto drain = [&] {
-        std::vector<std::string> rest;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        w.Poll(rest);
-    };
-    Write(target, "one");
-    EXPECT_TRUE(waitFor(target)) << "written in place";
-    drain();
-    Write(dir / "a.png.tmp", "two");
-    fs::rename(dir / "a.png.tmp", target);
-    EXPECT_TRUE(waitFor(target)) << "renamed over";
-    drain();
-    fs::remove(target);
-    EXPECT_TRUE(waitFor(target)) << "deleted";
+    lftest::ExpectSaveStepsNamed(w, dir, Spelled(dir / "a.png"));
     fs::remove_all(dir);
 }
 
