@@ -406,16 +406,29 @@ void Renderer_OGL33::DrawDecal(const DecalInstance& decal) {
 
     const uint32_t n = decal.points;
     if (n == 0) return;
-    if (bQuadRecords && n == 4 && primitive == GL_TRIANGLE_FAN && !decal.depth && IsQuad(decal)) {
+    if (n == 4 && primitive == GL_TRIANGLE_FAN && !decal.depth) {
         BatchKey key = Key(nApplied, GL_TRIANGLES, false);
-        key.quads = true;
+        key.quads = bQuadRecords && IsQuad(decal);
         if ((!vIndices.empty() || !vQuads.empty()) && !(key == batch)) Flush();
         batch = key;
-        Quad& q = vQuads.emplace_back();
         const v_2d<float>* p = decal.pos.data();
-        q = {{p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y},
-             {decal.uv[0].x, decal.uv[0].y, decal.uv[2].x, decal.uv[2].y},
-             decal.tint[0].n};
+        const v_2d<float>* uv = decal.uv.data();
+        if (key.quads) {
+            vQuads.push_back({{p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y},
+                              {uv[0].x, uv[0].y, uv[2].x, uv[2].y},
+                              decal.tint[0].n});
+            return;
+        }
+        // The fan's two triangles, as Queue makes them, written straight in.
+        const uint32_t first = uint32_t(vVertices.size());
+        const uint32_t fan[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
+        vIndices.insert(vIndices.end(), fan, fan + 6);
+        vVertices.resize(first + 4);
+        Vertex* v = vVertices.data() + first;
+        const float* w = decal.w.data();
+        const Pixel* tint = decal.tint.data();
+        for (int i = 0; i < 4; ++i) v[i] = {p[i].x, p[i].y, 0.0f, uv[i].x, uv[i].y, w[i], tint[i].n};
+        bProjective |= w[0] != 1.0f || w[1] != 1.0f || w[2] != 1.0f || w[3] != 1.0f;
         return;
     }
     Vertex* v = Queue(Key(nApplied, primitive, decal.depth), n);

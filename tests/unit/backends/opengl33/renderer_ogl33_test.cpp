@@ -366,10 +366,14 @@ TEST_F(RendererOGL33, QuadsGoUpAsTheIndexedFanOnSoftwareRasterisers) {
         r.PrepareDrawing();
         gCalls.clear();
         r.DrawDecal(Instance(0, 4, DecalStructure::FAN));
+        r.DrawDecal(Instance(0, 4, DecalStructure::FAN));
         r.DisplayFrame();
         ASSERT_GE(gCalls.size(), 2u);
         EXPECT_EQ(gCalls[gCalls.size() - 2],
-                  c.records ? Call("Quads", GL_TRIANGLES, 0, 6, 1) : Call("Draw", GL_TRIANGLES, 6));
+                  c.records ? Call("Quads", GL_TRIANGLES, 0, 6, 2) : Call("Draw", GL_TRIANGLES, 12));
+        if (!c.records) {
+            EXPECT_EQ(gIndices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+        }
         (void)r.DestroyDevice();
     }
     unsetenv("LUMENFORGE_GL33_QUADS");
