@@ -24,19 +24,21 @@ done
 
 source "$root/tests/tools/xvfb-session.sh"
 export WINEPREFIX="$windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Silent, as in the tests: ALSA's null sink as Wine's sound device.
-alsa="$(mktemp)"
-trap 'wineserver -k 2>/dev/null || true; rm -f "$alsa"; lf_xvfb_stop' EXIT
-{ cat /usr/share/alsa/alsa.conf; echo 'pcm.!default { type null }'; } >"$alsa"
-export ALSA_CONFIG_PATH="$alsa"
+trap 'wineserver -k 2>/dev/null || true; lf_xvfb_stop' EXIT
 if [ ! -d "$WINEPREFIX" ]; then wine wineboot -i >/dev/null 2>&1; fi
 wineserver -p
+# Both run with the machine's own sound devices (on a test machine none:
+# both silent). Not ALSA's null sink: OpenAL mixes into it as fast as it
+# takes samples, a core's worth, and the Linux frame would pay for it.
 
 cd "$root"
 results="$(mktemp)"
 run() { # BUILD MODE: one timing, appended to the results
     local ns
-    if [ "$1" = windows ]; then ns="$(wine "$exe" "$2" | awk '{print $2}')"; else ns="$("$native" "$2" 2>/dev/null | awk '{print $2}')"; fi
+    local program=("$native")
+    if [ "$1" = windows ]; then program=(wine "$exe"); fi
+    ns="$("${program[@]}" "$2" 2>/dev/null | awk '{print $2}')"
+    [ -n "$ns" ] || { echo "$1 $2: no figure" >&2; exit 1; }
     echo "$1 $2 $ns" >>"$results"
 }
 for round in $(seq "$rounds"); do
@@ -50,7 +52,9 @@ import statistics, sys
 rows = [line.split() for line in open(sys.argv[1])]
 print(f"Wildroam standing, median of {sys.argv[2]} rounds (ns per frame)")
 for mode in ("headless", "window"):
-    got = {b: statistics.median(float(r[2]) for r in rows if r[0] == b and r[1] == mode) for b in ("linux", "windows")}
-    print(f"{mode:8}  Linux {got['linux']:10.0f}  Windows under Wine {got['windows']:10.0f}  ratio {got['windows'] / got['linux']:.2f}")
+    ns = {b: sorted(float(r[2]) for r in rows if r[0] == b and r[1] == mode) for b in ("linux", "windows")}
+    got = {b: statistics.median(v) for b, v in ns.items()}
+    spread = "  ".join(f"{b} {v[0]:.0f} to {v[-1]:.0f}" for b, v in ns.items())
+    print(f"{mode:8}  Linux {got['linux']:10.0f}  Windows under Wine {got['windows']:10.0f}  ratio {got['windows'] / got['linux']:.2f}  ({spread})")
 PY
 rm -f "$results"

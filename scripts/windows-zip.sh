@@ -27,6 +27,7 @@ for program in wildroam wildroam-record wildroam-replay; do
 done
 cp -r "$root/assets" "$stage/Wildroam/assets"
 cp "$root/LICENSE" "$stage/Wildroam/LICENSE.txt"
+mkdir -p "$(dirname "$zipfile")"
 rm -f "$zipfile"
 (cd "$stage" && zip -qrX "$zipfile" Wildroam)
 echo "$zipfile: $(stat -c %s "$zipfile") bytes"

@@ -13,12 +13,13 @@
 //           the wall clock, since Mesa draws on threads of its own; default 600.
 // Prints "MODE NS ns per frame" over FRAMES frames after a tenth as many to
 // warm up; exits 1 when the game cannot start there. Windows counts a
-// thread's CPU time in 10 ms steps, hence the long run.
+// thread's CPU time in coarse steps (10 ms under Wine), hence the long run.
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <quor/lumenforge.h>
@@ -106,9 +107,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: wildroam_frame_time headless|window [FRAMES >= 10]\n");
         return 2;
     }
+    // The game plays on without its sheets; a frame without them is no figure.
+    if (!std::ifstream("assets/background.png")) {
+        std::fprintf(stderr, "wildroam_frame_time: no ./assets here: run it from the repository root\n");
+        return 1;
+    }
     TimedGame game;
     if (!game.Open(window)) {
-        std::fprintf(stderr, "wildroam_frame_time: the game did not start (no display, or no ./assets here)\n");
+        std::fprintf(stderr, "wildroam_frame_time: the game did not start (no display?)\n");
         return 1;
     }
     double (*now)() = window ? WallNs : ThreadCpuNs;
