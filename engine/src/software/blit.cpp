@@ -468,8 +468,6 @@ void direct::Mask(Pixel* __restrict dst, const Pixel* __restrict src, int64_t n)
     }
 }
 
-namespace {
-
 // Per pixel, every destination pixel goes through the virtual Draw, which
 // drops what falls off the target and applies the pixel mode. The call order
 // (columns from the left, each column top to bottom) is visible in the
@@ -477,11 +475,19 @@ namespace {
 // pixel is read, never the order of the writes. Without an override each
 // destination pixel is written once, so rows clipped up front give the same
 // picture; where they cannot be used, the rows take the pixels one by one in
-// the same order. Out of line, so that a cell's path through DrawPartialSprite
-// stays short.
-[[gnu::noinline]] void BlitThroughSink(const PixelSink& sink, int32_t x, int32_t y, const Sprite& src, int32_t ox,
-                                       int32_t oy, int32_t w, int32_t h, uint32_t scale, uint8_t flip) {
-    const Sprite* sprite = &src;
+// the same order.
+void Lumenforge::DrawPartialSprite(int32_t x, int32_t y, Sprite* sprite, int32_t ox, int32_t oy, int32_t w, int32_t h,
+                                   uint32_t scale, uint8_t flip) {
+    if (sprite == nullptr || w <= 0 || h <= 0) return;
+
+    // A cell, the commonest call, goes straight to the rows where the pixel
+    // sink would send it there: its set-up costs as much as a 16 x 16 copy.
+    if (Inside r; pDrawTarget != nullptr && uint32_t(nPixelMode) <= uint32_t(Pixel::ALPHA) &&
+                  CellOf(*pDrawTarget, x, y, *sprite, ox, oy, w, h, scale, flip, r) && quor_DrawIsOwn()) {
+        if (r.w > 0 && r.h > 0) cellLoops[nPixelMode](r, fBlendFactor);
+        return;
+    }
+
     int32_t sx0 = 0, dx = 1;
     int32_t sy0 = 0, dy = 1;
     if (flip & Sprite::HORIZONTAL) {
@@ -493,7 +499,7 @@ namespace {
         dy = -1;
     }
 
-    sink.Run([&](const auto& out) {
+    quor_PixelSink().Run([&](const auto& out) {
         if constexpr (std::decay_t<decltype(out)>::kRows)
             if (BlitRows(out, x, y, *sprite, ox, oy, w, h, scale, flip)) return;
 
@@ -523,22 +529,6 @@ namespace {
             }
         }
     });
-}
-
-} // namespace
-
-void Lumenforge::DrawPartialSprite(int32_t x, int32_t y, Sprite* sprite, int32_t ox, int32_t oy, int32_t w, int32_t h,
-                                   uint32_t scale, uint8_t flip) {
-    if (sprite == nullptr || w <= 0 || h <= 0) return;
-
-    // A cell, the commonest call, goes straight to the rows where the pixel
-    // sink would send it there: its set-up costs as much as a 16 x 16 copy.
-    if (Inside r; pDrawTarget != nullptr && uint32_t(nPixelMode) <= uint32_t(Pixel::ALPHA) &&
-                  CellOf(*pDrawTarget, x, y, *sprite, ox, oy, w, h, scale, flip, r) && quor_DrawIsOwn()) {
-        if (r.w > 0 && r.h > 0) cellLoops[nPixelMode](r, fBlendFactor);
-        return;
-    }
-    BlitThroughSink(quor_PixelSink(), x, y, *sprite, ox, oy, w, h, scale, flip);
 }
 
 void Lumenforge::DrawPartialSprite(const v_2d<int>& pos, Sprite* sprite, const v_2d<int>& sourcepos,
