@@ -210,8 +210,8 @@ ResultCode Renderer_OGL33::CreateDevice(std::vector<void*> params, bool /*bFullS
     api.BindVertexArray(nVertexArray);
     nGLArray = nVertexArray;
 #if defined(GL_PRIMITIVE_RESTART)
+    // Set once, enabled only for the batches of lines that use it (see Flush).
     if (api.PrimitiveRestartIndex != nullptr) {
-        api.Enable(GL_PRIMITIVE_RESTART);
         api.PrimitiveRestartIndex(kRestart);
     }
 #endif
@@ -297,7 +297,7 @@ ResultCode Renderer_OGL33::DestroyDevice() {
     nActiveDecalMode = DecalMode(-1);
     nBlend = -1;
     nGLBlend = -2;
-    bBlending = bGLBlendOn = bGLDepthTest = bProjective = false;
+    bBlending = bGLBlendOn = bGLDepthTest = bGLRestart = bProjective = false;
     nApplied = nGLTexture = nWhite = 0;
     return OK;
 }
@@ -555,6 +555,18 @@ void Renderer_OGL33::Flush() {
     api.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(base + offsetof(Vertex, rgba)));
     const size_t indices =
         Upload(sIndices, GL_ELEMENT_ARRAY_BUFFER, vIndices.data(), vIndices.size() * sizeof(uint32_t));
+#if defined(GL_PRIMITIVE_RESTART)
+    // Triangles never hold the restart index; a software rasteriser scans
+    // every index for it while restart is on.
+    if (const bool restart = batch.primitive != GL_TRIANGLES;
+        api.PrimitiveRestartIndex != nullptr && bGLRestart != restart) {
+        if (restart)
+            api.Enable(GL_PRIMITIVE_RESTART);
+        else
+            api.Disable(GL_PRIMITIVE_RESTART);
+        bGLRestart = restart;
+    }
+#endif
     api.DrawElements(batch.primitive, int(vIndices.size()), GL_UNSIGNED_INT, at(indices));
     vVertices.clear();
     vIndices.clear();

@@ -134,6 +134,7 @@ private:
     int32_t nGLBlend = -2; // -2: unknown
     bool bGLBlendOn = false;
     bool bGLDepthTest = false;
+    bool bGLRestart = false; // primitive restart on
 
     // Objects of the device.
     // [vertices with q | vertices with q 1 | quad records | untinted layer]

@@ -257,11 +257,15 @@ TEST_F(RendererOGL33, AnyDifferenceInTextureModePrimitiveOrDepthStartsANewDraw) 
          Instance(texA, 4, DecalStructure::FAN, DecalMode::ADDITIVE),
          {Call("BlendFunc", GL_SRC_ALPHA, GL_ONE)},
          quads},
-        {"lines after triangles", Instance(texA, 4, DecalStructure::LINE), {}, Call("Draw", GL_LINE_STRIP, 4)},
+        // Primitive restart is on only while lines are drawn: the cases run in order.
+        {"lines after triangles",
+         Instance(texA, 4, DecalStructure::LINE),
+         {Call("Enable", GL_PRIMITIVE_RESTART)},
+         Call("Draw", GL_LINE_STRIP, 4)},
         {"wireframe", Instance(texA, 4, DecalStructure::FAN, DecalMode::WIREFRAME), {}, Call("Draw", GL_LINE_LOOP, 4)},
         {"depth",
          Instance(texA, 4, DecalStructure::FAN, DecalMode::NORMAL, true),
-         {Call("Enable", GL_DEPTH_TEST)},
+         {Call("Enable", GL_DEPTH_TEST), Call("Disable", GL_PRIMITIVE_RESTART)},
          Call("Draw", GL_TRIANGLES, 6)},
     };
     for (const Case& c : cases) {
