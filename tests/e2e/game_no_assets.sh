@@ -20,14 +20,7 @@ cd "$work/empty"
 lf_start_wildroam "$game" "$out" "$err" || fail "the game's window did not appear or took no focus"
 
 # Blank tiles: nothing but black, sampled all over the 1024 x 960 window.
-points=()
-for y in $(seq 20 40 940); do
-    for x in $(seq 20 40 1000); do points+=("$x,$y"); done
-done
-black() {
-    "$xshot" -w "$window" "${points[@]}" >"$work/got" 2>/dev/null &&
-        ! grep -qv ' 000000$' "$work/got"
-}
+black() { lf_sample_wildroam "$window" "$work/got" && ! grep -qv ' 000000$' "$work/got"; }
 lf_wait 30 black || { head -n 5 "$work/got" >&2; fail "the window should be blank without the sheets"; }
 
 # Still playing: Space reports the tile below the player's start.

@@ -24,17 +24,12 @@ printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$folder/wildroam.exe" >"$work/game"
 chmod +x "$work/game"
 lf_start_wildroam "$work/game" "$out" "$err" || fail "the unpacked game's window did not appear"
 
-# The sheets drawn: most of a grid of points over the window is not black
-# (without them every point is).
-points=()
-for y in $(seq 20 40 940); do
-    for x in $(seq 20 40 1000); do points+=("$x,$y"); done
-done
+# The sheets drawn: most of the window is not black (without them all of it is).
 drawn() {
-    "$xshot" -w "$window" "${points[@]}" >"$work/got" 2>/dev/null &&
-        [ "$(grep -cv ' 000000$' "$work/got")" -gt $((${#points[@]} / 2)) ]
+    lf_sample_wildroam "$window" "$work/got" &&
+        [ "$(grep -cv ' 000000$' "$work/got")" -gt "$(($(wc -l <"$work/got") / 2))" ]
 }
-lf_wait 30 drawn || fail "the window shows no sheets: $(grep -cv ' 000000$' "$work/got") of ${#points[@]} points drawn"
+lf_wait 30 drawn || fail "the window shows no sheets: $(grep -cv ' 000000$' "$work/got") of $(wc -l <"$work/got") points drawn"
 
 printed() { grep -qxF "(1, 2)" "$out"; }
 xdotool keydown space

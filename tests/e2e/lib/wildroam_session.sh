@@ -25,6 +25,12 @@
 # way: waits up to 20 seconds for OUT to hold "(1, 1)", a newline and "!",
 # then lets go of Space; returns 1 when the catch did not come.
 #
+#   lf_sample_wildroam WINDOW FILE
+#
+# The colours of a grid of points all over the game's 1024 x 960 window, one
+# "X,Y RRGGBB" line each, into FILE, through $xshot; fails when the window
+# cannot be read.
+#
 #   lf_play_wildroam WINDOW [long]
 #
 # Steps right, turns left to face the creature under the start tile, catches
@@ -54,6 +60,14 @@ lf_quit_wildroam() {
     pid=""
     xdotool keyup Escape 2>/dev/null || true
     return "$status"
+}
+
+lf_sample_wildroam() {
+    local points=() x y
+    for y in $(seq 20 40 940); do
+        for x in $(seq 20 40 1000); do points+=("$x,$y"); done
+    done
+    "$xshot" -w "$1" "${points[@]}" >"$2" 2>/dev/null
 }
 
 lf_key() { # KEY SECONDS: hold KEY, then let go and idle a little
