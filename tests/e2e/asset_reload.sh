@@ -95,9 +95,5 @@ tile_x=40 tile_y=40
 mv "$(solid_png 128 16 FFFF00 yellow.png)" "$work/assets/examples/meadow_tiles.png"
 lf_wait 10 shows $tile_x $tile_y FFFF00 || fail "the rewritten tileset did not show"
 
-"$LF_BINARY_DIR/tests/tools/xclose" "$window"
-status=0
-lf_wait_exit 30 "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the close request ended it with status $status"
+lf_expect_close "$window"
 echo "asset_reload: ok"

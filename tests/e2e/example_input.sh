@@ -7,7 +7,6 @@ set -euo pipefail
 source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 
 echo_bin="$LF_BINARY_DIR/examples/input_echo"
-xclose="$LF_BINARY_DIR/tests/tools/xclose"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
 # Lines after the mark are the answer to what was done since.
@@ -98,10 +97,6 @@ expect "wheel -120"
 [ "$(tail -n +"$((seen + 1))" "$out")" = "wheel -120" ] || fail "button 8 was reported"
 
 # A close request ends the run normally.
-"$xclose" "$window"
-status=0
-lf_wait_exit 30 "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "close request: exit status $status; stderr: $(cat "$work/err")"
+lf_expect_close "$window"
 
 echo "input_echo: keys, buttons, wheel, pointer and close request as expected"

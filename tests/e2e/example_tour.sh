@@ -9,7 +9,6 @@ source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 
 tour="$LF_BINARY_DIR/examples/tour"
 xshot="$LF_BINARY_DIR/tests/tools/xshot"
-xclose="$LF_BINARY_DIR/tests/tools/xclose"
 shots="$LF_BINARY_DIR/e2e-shots"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
@@ -92,11 +91,7 @@ pid=""
 
 # ---- The window manager's close request stops it with status 0 ----
 start_tour
-"$xclose" "$window"
-status=0
-lf_wait_exit 30 "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "close request: exit status $status; stderr: $(cat "$work/err")"
+lf_expect_close "$window"
 
 # ---- No display: one line on standard error, non-zero, no crash ----
 status=0

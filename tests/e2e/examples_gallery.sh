@@ -10,7 +10,6 @@ set -euo pipefail
 source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 
 xshot="$LF_BINARY_DIR/tests/tools/xshot"
-xclose="$LF_BINARY_DIR/tests/tools/xclose"
 shots="$LF_BINARY_DIR/e2e-shots"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 export PYTHONPATH="$LF_SOURCE_DIR/tests/e2e/lib"
@@ -76,11 +75,7 @@ if ok and still:
 sys.exit(0 if ok else 1)
 PY
 
-    "$xclose" "$window"
-    status=0
-    lf_wait_exit 30 "$pid" || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || fail "$name: the close request ended it with status $status"
+    lf_expect_close "$window" "$name"
     echo "$name: ok"
 done
 echo "examples_gallery: ok"

@@ -11,7 +11,6 @@ source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 # LF_GAME: another build of the game (the Windows one under Wine).
 game="${LF_GAME:-$LF_BINARY_DIR/game/wildroam}"
 xshot="$LF_BINARY_DIR/tests/tools/xshot"
-xclose="$LF_BINARY_DIR/tests/tools/xclose"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 source "$LF_SOURCE_DIR/tests/e2e/lib/wildroam_session.sh"
 
@@ -30,11 +29,7 @@ lf_wait 20 printed || { xdotool keyup space; fail "Space printed no '(1, 2)'"; }
 xdotool keyup space
 kill -0 "$pid" 2>/dev/null || fail "the game stopped"
 
-"$xclose" "$window" || fail "could not ask the window to close"
-status=0
-lf_wait_exit 30 "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "closing the window ended the game with status $status"
+lf_expect_close "$window"
 cmp -s <(printf '(1, 2)\n') "$out" || fail "unexpected standard output"
 # One line on stderr for each sheet, naming it and the cause.
 for sheet in ./assets/background.png ./assets/characters.png ./assets/tamling/tamling151.png; do

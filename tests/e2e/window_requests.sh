@@ -10,7 +10,6 @@ source "$LF_SOURCE_DIR/tests/tools/xvfb-session.sh"
 # LF_PROGRAM: another build of the program (the Windows one under Wine).
 program="${LF_PROGRAM:-$LF_BINARY_DIR/tests/programs/window_requests}"
 xshot="$LF_BINARY_DIR/tests/tools/xshot"
-xclose="$LF_BINARY_DIR/tests/tools/xclose"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
 has() { grep -qxF "$1" "$out"; }
@@ -69,10 +68,6 @@ mark_count="$(grep -cxF "window 256 192 viewport 0 0 256 192" "$out")"
 back() { [ "$(grep -cxF "window 256 192 viewport 0 0 256 192" "$out")" -gt 1 ]; }
 lf_wait 20 back || fail "the window did not go back to 256 x 192 (seen $mark_count times)"
 
-"$xclose" "$window"
-status=0
-lf_wait_exit 30 "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "close request: exit status $status"
+lf_expect_close "$window"
 
 echo "window_requests: title, icon and full screen as the desktop sees them"

@@ -12,6 +12,10 @@
 #                   neither 0 nor a signal's, standard error ($err) is one
 #                   line matching PATTERN, standard output ($out) is empty;
 #                   WHEN ("without a display") opens each failure message
+#   lf_expect_close WINDOW [WHAT]
+#                   the window manager's close request to WINDOW (xclose)
+#                   must end $pid with status 0 within 30 seconds; clears
+#                   pid. WHAT opens each failure message
 #
 # An EXIT trap kills $pid, stops the private Xvfb and removes $work.
 
@@ -48,4 +52,12 @@ lf_expect_refusal() {
     [ "$(wc -l <"$err")" -eq 1 ] || fail "${when}stderr was:"$'\n'"$(cat "$err")"
     grep -q "$pattern" "$err" || fail "${when}unclear message: $(cat "$err")"
     [ ! -s "$out" ] || fail "${when}stdout was: $(cat "$out")"
+}
+
+lf_expect_close() {
+    local what="${2:+$2: }" status=0
+    "$LF_BINARY_DIR/tests/tools/xclose" "$1" || fail "${what}could not ask the window to close"
+    lf_wait_exit 30 "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "${what}the close request ended it with status $status"
 }
