@@ -14,12 +14,10 @@ program="$LF_BINARY_DIR/tests/programs/pixel_shape"
 xshot="$LF_BINARY_DIR/tests/tools/xshot"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
-has() { grep -qxF "$1" "$out"; }
-expect() { lf_wait 20 has "$1" || fail "expected '$1'"; }
 pixels() { "$xshot" -w "$window" "$@" | awk '{print $2}' | paste -sd' '; }
 # Holds a key until the engine has seen it: a press and a release between
 # two frames leave no trace.
-press() { xdotool keydown "$1"; lf_wait 20 has "$2" || fail "expected '$2' after $1"; xdotool keyup "$1"; }
+press() { xdotool keydown "$1"; lf_wait 20 lf_has_line "$2" || fail "expected '$2' after $1"; xdotool keyup "$1"; }
 
 # Xvfb screen | screen w h, pixel w h | full-screen viewport x y w h | window pixels per screen pixel
 cases=(
@@ -42,14 +40,14 @@ for c in "${cases[@]}"; do
   "$program" $args >>"$out" 2>"$err" &
   pid=$!
   window="$(lf_find_window '^Lumenforge - Pixel shape')" || fail "no window ($screen)"
-  expect "ready"
+  lf_expect_line "ready"
   # No one gives focus here: keys go to the window under the pointer.
   xdotool mousemove 40 40
   # Windowed, the window is the screen at its pixel size: one step.
-  expect "window $((w * px)) $((h * py)) viewport 0 0 $((w * px)) $((h * py)) pixel $px $py"
+  lf_expect_line "window $((w * px)) $((h * py)) viewport 0 0 $((w * px)) $((h * py)) pixel $px $py"
 
   press f "full 1"
-  expect "window $sx $sy viewport $vx $vy $vw $vh pixel $kx $ky"
+  lf_expect_line "window $sx $sy viewport $vx $vy $vw $vh pixel $kx $ky"
   # The green screen pixel (10, 5) is exactly kx x ky window pixels; bars
   # around. The renderer counts the viewport's y from the window's bottom, so
   # with an odd number of rows left over the picture sits one row lower than
@@ -71,7 +69,7 @@ for c in "${cases[@]}"; do
            "$vx $vy 0 0"; do
     read -r mx my ex ey <<<"$p"
     xdotool mousemove "$mx" "$my"
-    expect "mouse $ex $ey"
+    lf_expect_line "mouse $ex $ey"
     : >"$out"
   done
 
@@ -79,7 +77,7 @@ for c in "${cases[@]}"; do
   # program, and a tap (press and release at once) counts: Escape quits.
   xdotool mousemove $((sx - 1)) $((sy - 1))
   press f "full 0"
-  expect "window $((w * px)) $((h * py)) viewport 0 0 $((w * px)) $((h * py)) pixel $px $py"
+  lf_expect_line "window $((w * px)) $((h * py)) viewport 0 0 $((w * px)) $((h * py)) pixel $px $py"
   xdotool key Escape
   status=0
   lf_wait_exit 10 "$pid" || status=$?

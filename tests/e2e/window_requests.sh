@@ -12,8 +12,6 @@ program="${LF_PROGRAM:-$LF_BINARY_DIR/tests/programs/window_requests}"
 xshot="$LF_BINARY_DIR/tests/tools/xshot"
 source "$LF_SOURCE_DIR/tests/e2e/lib/e2e.sh"
 
-has() { grep -qxF "$1" "$out"; }
-expect() { lf_wait 20 has "$1" || fail "expected '$1'"; }
 state() { xprop -id "$window" _NET_WM_STATE 2>&1; }
 full_state() { [[ "$(state)" == *"= _NET_WM_STATE_FULLSCREEN"* ]]; }
 windowed_state() { [[ "$(state)" != *"_NET_WM_STATE_FULLSCREEN"* ]]; }
@@ -34,7 +32,7 @@ fi
 "$program" >"$out" 2>"$err" &
 pid=$!
 window="$(lf_find_window '^Meadow Run( - FPS: [0-9]+)?$')" || fail "no window with the program's own title"
-expect "ready"
+lf_expect_line "ready"
 # The once-a-second report keeps the title and adds the rate.
 lf_wait 20 xdotool search --name '^Meadow Run - FPS: [0-9]+$' >/dev/null || fail "no frame rate after the title"
 
@@ -43,7 +41,7 @@ icon="$(xprop -id "$window" -f _NET_WM_ICON 32c _NET_WM_ICON)"  # numbers, not a
 [ "$icon" = "_NET_WM_ICON(CARDINAL) = 2, 1, 4294934528, 2147483903" ] || fail "icon: $icon"
 
 lf_focus "$window" || fail "could not focus the window"
-expect "window 256 192 viewport 0 0 256 192"
+lf_expect_line "window 256 192 viewport 0 0 256 192"
 windowed_state || fail "windowed at start, but: $(state)"
 
 # No window manager runs here, so the platform covers the 1280 x 1024 screen
@@ -51,9 +49,9 @@ windowed_state || fail "windowed at start, but: $(state)"
 # F is held until the engine has seen it: a press and release between two
 # frames leave no trace.
 xdotool keydown f
-expect "full 1"
+lf_expect_line "full 1"
 xdotool keyup f
-expect "window 1280 1024 viewport 0 32 1280 960"
+lf_expect_line "window 1280 1024 viewport 0 32 1280 960"
 lf_wait 10 full_state || fail "full screen, but: $(state)"
 geometry="$(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')"
 [ "$geometry" = "0 0 1280 1024" ] || fail "full-screen window at $geometry"
@@ -61,7 +59,7 @@ frame_ok() { [ "$(pixels 640,31 640,32 640,991 640,992 0,512 1279,512)" = "00000
 lf_wait 10 frame_ok || fail "full-screen picture: $(pixels 640,31 640,32 640,991 640,992 0,512 1279,512)"
 
 xdotool keydown f
-expect "full 0"
+lf_expect_line "full 0"
 xdotool keyup f
 lf_wait 10 windowed_state || fail "back in a window, but: $(state)"
 mark_count="$(grep -cxF "window 256 192 viewport 0 0 256 192" "$out")"

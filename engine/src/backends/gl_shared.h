@@ -34,6 +34,17 @@ constexpr int kDecalModes = int(sizeof(kDecalBlend) / sizeof(kDecalBlend[0]));
 constexpr unsigned int kLineLoop = 0x0002, kLineStrip = 0x0003, kTriangles = 0x0004, kTriangleStrip = 0x0005,
                        kTriangleFan = 0x0006;
 
+// The values above are GL's own. Each renderer checks them against the GL
+// header it builds with, in its own source, where that header is included.
+#define QUOR_GLSHARED_CHECK_AGAINST_GL_HEADER()                                                                        \
+    static_assert(quor::glshared::kSrcAlpha == GL_SRC_ALPHA &&                                                         \
+                  quor::glshared::kOneMinusSrcAlpha == GL_ONE_MINUS_SRC_ALPHA &&                                       \
+                  quor::glshared::kDstColor == GL_DST_COLOR && quor::glshared::kOne == GL_ONE &&                       \
+                  quor::glshared::kZero == GL_ZERO);                                                                   \
+    static_assert(quor::glshared::kLineLoop == GL_LINE_LOOP && quor::glshared::kLineStrip == GL_LINE_STRIP &&          \
+                  quor::glshared::kTriangles == GL_TRIANGLES && quor::glshared::kTriangleStrip == GL_TRIANGLE_STRIP && \
+                  quor::glshared::kTriangleFan == GL_TRIANGLE_FAN)
+
 // The primitive a decal instance is drawn as: wireframe outlines any shape.
 // Vertices outside glBegin/glEnd are a GL error; a line strip is what a caller
 // asking for lines most plausibly wants.

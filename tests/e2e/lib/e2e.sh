@@ -7,6 +7,10 @@
 #
 #   fail MESSAGE    print MESSAGE, the program's output and error, call
 #                   lf_on_fail if the test defines it, and exit 1
+#   lf_has_line LINE
+#                   standard output ($out) holds LINE as a whole line
+#   lf_expect_line LINE
+#                   waits up to 20 seconds for lf_has_line LINE, else fails
 #   lf_expect_refusal STATUS PATTERN [WHEN]
 #                   for a program that could not start: its exit STATUS is
 #                   neither 0 nor a signal's, standard error ($err) is one
@@ -44,6 +48,10 @@ fail() {
     if declare -F lf_on_fail >/dev/null; then lf_on_fail || true; fi
     exit 1
 }
+
+lf_has_line() { grep -qxF "$1" "$out"; }
+
+lf_expect_line() { lf_wait 20 lf_has_line "$1" || fail "expected '$1'"; }
 
 lf_expect_refusal() {
     local status="$1" pattern="$2" when="${3:+$3: }"

@@ -33,11 +33,7 @@ SwapIntervalFn glSwapIntervalEXT = nullptr;
 
 using glshared::kDecalBlend;
 constexpr int kBlendModes = glshared::kDecalModes;
-static_assert(glshared::kSrcAlpha == GL_SRC_ALPHA && glshared::kOneMinusSrcAlpha == GL_ONE_MINUS_SRC_ALPHA &&
-              glshared::kDstColor == GL_DST_COLOR && glshared::kOne == GL_ONE && glshared::kZero == GL_ZERO);
-static_assert(glshared::kLineLoop == GL_LINE_LOOP && glshared::kLineStrip == GL_LINE_STRIP &&
-              glshared::kTriangles == GL_TRIANGLES && glshared::kTriangleStrip == GL_TRIANGLE_STRIP &&
-              glshared::kTriangleFan == GL_TRIANGLE_FAN);
+QUOR_GLSHARED_CHECK_AGAINST_GL_HEADER();
 
 } // namespace
 

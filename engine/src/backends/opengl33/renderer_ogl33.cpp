@@ -27,14 +27,10 @@ constexpr uint32_t kRestart = 0xFFFFFFFFu;
 // Each upload stream's first storage: room for about 20,000 quad decals.
 constexpr size_t kStreamBytes = size_t(1) << 20;
 
-// The fixed-function renderer's blend functions.
+// The blend functions of the decal modes.
 constexpr const glshared::BlendFactors* kBlend = glshared::kDecalBlend;
 constexpr int kBlendModes = glshared::kDecalModes;
-static_assert(glshared::kSrcAlpha == GL_SRC_ALPHA && glshared::kOneMinusSrcAlpha == GL_ONE_MINUS_SRC_ALPHA &&
-              glshared::kDstColor == GL_DST_COLOR && glshared::kOne == GL_ONE && glshared::kZero == GL_ZERO);
-static_assert(glshared::kLineLoop == GL_LINE_LOOP && glshared::kLineStrip == GL_LINE_STRIP &&
-              glshared::kTriangles == GL_TRIANGLES && glshared::kTriangleStrip == GL_TRIANGLE_STRIP &&
-              glshared::kTriangleFan == GL_TRIANGLE_FAN);
+QUOR_GLSHARED_CHECK_AGAINST_GL_HEADER();
 
 // The vertex and fragment shaders after their version line; the same text is
 // GLSL 3.30 and GLSL ES 3.00. The texture coordinate carries the decal's w as
