@@ -72,6 +72,19 @@ public:
     void Focus() { bKeyFocus = true; }
 };
 
+// The game drawing into layer 0 with no window, its sheets loaded; false (and
+// the benchmark skipped) when they are not there.
+bool StartHeadless(Game& g, benchmark::State& state) {
+    lftest::InstallFakes();
+    (void)g.Construct(256, 240, 4, 4, false, false);
+    g.CreateLayer();
+    g.SetDrawTarget(nullptr);
+    g.Focus();
+    if (CreateFromRoot(g)) return true;
+    state.SkipWithError("no sheets");
+    return false;
+}
+
 // The decal frame; scale 1 at the decal benchmark's sizes.
 class DecalScene : public quor::Lumenforge {
 public:
@@ -188,15 +201,7 @@ void BM_Frame(benchmark::State& state) {
     }
     // The same game drawing into layer 0 with no window; SDL2 shows it.
     Game g;
-    lftest::InstallFakes();
-    (void)g.Construct(256, 240, 4, 4, false, false);
-    g.CreateLayer();
-    g.SetDrawTarget(nullptr);
-    g.Focus();
-    if (!CreateFromRoot(g)) {
-        state.SkipWithError("no sheets");
-        return;
-    }
+    if (!StartHeadless(g, state)) return;
     Sdl sdl;
     if (!sdl.Open(state)) return;
     SDL_Texture* layer =
@@ -310,15 +315,7 @@ SDL_Surface* SurfaceOf(quor::Sprite* sprite, SDL_BlendMode mode) {
 
 void BM_HeadlessFrame(benchmark::State& state) {
     Game g;
-    lftest::InstallFakes();
-    (void)g.Construct(256, 240, 4, 4, false, false);
-    g.CreateLayer();
-    g.SetDrawTarget(nullptr);
-    g.Focus();
-    if (!CreateFromRoot(g)) {
-        state.SkipWithError("no sheets");
-        return;
-    }
+    if (!StartHeadless(g, state)) return;
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 256, 240, 32, SDL_PIXELFORMAT_ABGR8888);
     SDL_Surface* floor = SurfaceOf(g.backgroundSheet.get(), SDL_BLENDMODE_NONE);
     SDL_Surface* walls = SurfaceOf(g.backgroundSheet.get(), SDL_BLENDMODE_BLEND);
